@@ -1,0 +1,67 @@
+#include "app/Frontends.h"
+
+#include <cstdio>
+
+#if TRIVIA_HAVE_WINDOW
+#include "frontends/sdl/Window.h"
+#endif
+#if TRIVIA_HAVE_TERMINAL
+#include "frontends/text/Terminal.h"
+#endif
+
+namespace frontends {
+
+namespace {
+std::unique_ptr<eng::Host> makeHost(eng::HostOptions options) {
+  std::string error;
+  auto host = eng::Host::create(std::move(options), error);
+  if (!host) std::fprintf(stderr, "trivia: %s\n", error.c_str());
+  return host;
+}
+}  // namespace
+
+std::string userDataDir() {
+#if TRIVIA_HAVE_WINDOW
+  return window::prefPath();
+#else
+  return {};
+#endif
+}
+
+driver::ShotFn shotFunction() {
+#if TRIVIA_HAVE_WINDOW
+  return window::shot;
+#else
+  return {};
+#endif
+}
+
+int play(eng::HostOptions options, bool text, long frames) {
+#if TRIVIA_HAVE_WINDOW
+  if (!text) {
+    std::string why;
+    if (window::canOpen(why)) {
+      options.platform = window::makePlatform();
+      auto host = makeHost(std::move(options));
+      if (!host) return 1;
+      host->engine().start();
+      return window::run(*host, frames);
+    }
+    std::fprintf(stderr, "trivia: no window (%s); playing in the terminal\n", why.c_str());
+  }
+#endif
+#if TRIVIA_HAVE_TERMINAL
+  auto host = makeHost(std::move(options));
+  if (!host) return 1;
+  host->engine().start();
+  return terminal::run(*host, frames);
+#else
+  (void)options;
+  (void)text;
+  (void)frames;
+  std::fprintf(stderr, "trivia: this build has no front end to play in; try --driver\n");
+  return 1;
+#endif
+}
+
+}  // namespace frontends

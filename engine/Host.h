@@ -1,0 +1,66 @@
+#pragma once
+// Everything one running game needs, wired together: the services and the
+// engine over the scene table. Front ends, tests and benchmarks each make one
+// (several may live in one process).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ads/Ads.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Random.h"
+#include "engine/store/Store.h"
+
+namespace eng {
+
+struct HostOptions {
+  std::string contentDir;             // holds scenes/ (and authored images/, sounds/)
+  std::vector<std::string> assetDirs;  // where assets are looked up, in order (default: contentDir)
+  std::string dataDir;                // where progress.sqlite lives; empty: keep progress in memory
+  std::optional<uint64_t> seed;       // random seed; none: from the system
+  bool adsFill = true;                // the simulated network fills every load, or none
+  double adLatency = 1.0;             // seconds of game time a load takes
+  bool logToStderr = true;
+  std::unique_ptr<Platform> platform;  // a front end's; default: requests are only recorded
+};
+
+class Host {
+ public:
+  // Reads and checks every scene file; on failure returns nullptr and sets
+  // `error` to the one message naming the file, the object and the field.
+  static std::unique_ptr<Host> create(HostOptions options, std::string& error);
+  ~Host();
+
+  Engine& engine() { return *engine_; }
+  Store& store() { return *store_; }
+  Log& log() { return log_; }
+  Audio& audio() { return audio_; }
+  ads::Sdk& ads() { return *ads_; }
+  Platform& platform() { return *platform_; }
+  Random& random() { return random_; }
+  const std::string& contentDir() const { return contentDir_; }
+  // The file of an asset path such as "sounds/click.wav" in the first asset
+  // folder that has it; "" when none has it.
+  std::string findAsset(const std::string& asset) const;
+
+ private:
+  Host(bool logToStderr) : log_(logToStderr) {}
+
+  std::string contentDir_;
+  std::vector<std::string> assetDirs_;
+  Log log_;
+  Random random_;
+  Audio audio_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<ads::Sdk> ads_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace eng

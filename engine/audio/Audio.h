@@ -1,0 +1,47 @@
+#pragma once
+// Sound: sources play clips on request; one global listener volume (0..1)
+// scales every sound and the music. Every play is recorded (the driver's
+// `sound` command reads it); a backend, when there is one, makes it heard.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // Starts a clip (an asset path such as "sounds/click.wav"); returns a voice id, or -1.
+  virtual int play(const std::string& clip, float volume, bool loop) = 0;
+  virtual void stop(int voice) = 0;
+  virtual void setListenerVolume(float volume) = 0;  // applies to what already plays, too
+};
+
+class Audio {
+ public:
+  struct Played {
+    std::string clip;
+    float volume;  // as heard: the source's volume times the listener volume
+  };
+
+  explicit Audio(std::unique_ptr<AudioBackend> backend = nullptr);
+  ~Audio();
+  void setBackend(std::unique_ptr<AudioBackend> backend);
+
+  void setListenerVolume(float volume);  // clamped to 0..1
+  float listenerVolume() const { return listener_; }
+
+  int play(const std::string& clip, float volume, bool loop);  // voice id, or -1
+  void stop(int voice);
+
+  std::vector<Played> take();  // what played since the last take()
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+  float listener_ = 1;
+  int nextVoice_ = 1;
+  std::vector<Played> played_;
+};
+
+}  // namespace eng

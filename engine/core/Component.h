@@ -1,0 +1,50 @@
+#pragma once
+// The base of every component. The engine calls a component at these moments:
+//
+//   created()    once, right after its scene's objects were made. Every object
+//                of the scene (and every object that survived from the last
+//                scene) exists and every scene-set field is filled; other
+//                components of the scene may not have had created() yet.
+//   sceneStart() once, after every component of the scene had created().
+//   frame()      every frame while its object is shown in the hierarchy.
+//   tapped()     when the player taps its object's button and the button is
+//                interactable (after the button's click bindings ran).
+//
+// Components on hidden objects get created() and sceneStart() too, so a
+// hidden panel is ready (localised, wired) before it is first shown.
+// A component reaches every service through engine(): there are no globals.
+
+#include <string_view>
+
+namespace eng {
+
+class Engine;
+class Object;
+struct TypeInfo;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  virtual void created() {}
+  virtual void sceneStart() {}
+  virtual void frame() {}
+  virtual void tapped() {}
+
+  Object& object() const { return *object_; }
+  Engine& engine() const;
+  const TypeInfo& type() const { return *type_; }
+
+ protected:
+  // Runs one of this component's delayed-call methods, by the name in its type
+  // table, once after `seconds` of game time, unless the scene is left first.
+  // A name missing from the table is a programming error and stops the game.
+  void invoke(std::string_view method, double seconds);
+
+ private:
+  friend class SceneBuilder;
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#include "engine/Host.h"
+
+#include <cstdio>
+
+namespace eng {
+
+std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
+  std::unique_ptr<Host> host(new Host(options.logToStderr));
+  auto scenes = loadSceneTable(options.contentDir + "/scenes", registry(), error);
+  if (!scenes) return nullptr;
+  host->contentDir_ = options.contentDir;
+  host->assetDirs_ = options.assetDirs.empty() ? std::vector<std::string>{options.contentDir} : options.assetDirs;
+  if (options.seed) host->random_.seed(*options.seed);
+  if (!options.dataDir.empty()) {
+    host->store_ = SqliteStore::open(options.dataDir + "/progress.sqlite", host->log_);
+    if (!host->store_) host->log_.line("store: progress is kept in memory only for this run");
+  }
+  if (!host->store_) host->store_ = std::make_unique<MemoryStore>();
+  host->ads_ = std::make_unique<ads::Sdk>(std::make_unique<ads::FixedNetwork>(options.adsFill, options.adLatency));
+  host->platform_ = options.platform ? std::move(options.platform) : std::make_unique<Platform>();
+  Services services{host->store_.get(), &host->random_, &host->log_, &host->audio_, host->ads_.get(),
+                    host->platform_.get()};
+  host->engine_ = std::make_unique<Engine>(services, std::move(*scenes));
+  return host;
+}
+
+std::string Host::findAsset(const std::string& asset) const {
+  // Asset names come from our own scene files, but keep them inside the asset
+  // folders all the same.
+  if (asset.empty() || asset.front() == '/' || asset.find("..") != std::string::npos) return {};
+  for (auto& dir : assetDirs_) {
+    std::string path = dir + "/" + asset;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+      std::fclose(f);
+      return path;
+    }
+  }
+  return {};
+}
+
+Host::~Host() {
+  ads_->waitForNotifications();  // no reward is left to reach a game that is gone
+  engine_.reset();               // components first: they hold adverts of the SDK
+}
+
+}  // namespace eng
