@@ -1,0 +1,30 @@
+#pragma once
+// Scene navigation: the actions that buttons bind, the first-run rule when
+// its scene starts, and the back key every frame.
+
+#include "engine/Components.h"
+
+class MenüKontrol : public eng::Component {
+ public:
+  static void describe(eng::Bind<MenüKontrol>& b);
+
+  void Menü();
+  void OyunModu();
+  void Leveller();
+  void Tekrar();  // starts the current scene afresh
+  void LevelYukle(int seviye);
+  void Survival();
+  void Market();
+  void Diller();
+  void MoreGames();
+  void Quit();
+
+  void sceneStart() override;  // the first-run rule
+  void frame() override;       // the back key
+
+ private:
+  void git(int sahne);  // requests the scene, then plays the click
+  void tıkla();
+
+  eng::Sound* _ses = nullptr;
+};
