@@ -1,0 +1,228 @@
+#include "engine/ads/Ads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace eng::ads {
+
+namespace {
+
+// The clock is a sum of frame times: a load due at exactly 1.0 s must complete
+// after ten advances of 0.1 s.
+constexpr double kClockTolerance = 1e-9;
+
+}  // namespace
+
+const char* kindName(AdKind kind) {
+  switch (kind) {
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Rewarded:
+      return "rewarded";
+  }
+  return "unknown";
+}
+
+const char* stateName(AdState state) {
+  switch (state) {
+    case AdState::Created:
+      return "created";
+    case AdState::Loading:
+      return "loading";
+    case AdState::Loaded:
+      return "loaded";
+    case AdState::Failed:
+      return "failed";
+    case AdState::Showing:
+      return "showing";
+    case AdState::Closed:
+      return "closed";
+  }
+  return "unknown";
+}
+
+struct Sdk::Impl {
+  // One earned reward on its way to the handlers. It carries its own copy of
+  // the handler list, so the notification thread never reads the advert's list
+  // while the game might be changing it.
+  struct Notification {
+    std::shared_ptr<Ad> ad;
+    Reward reward;
+    std::vector<RewardedAd::RewardHandler> handlers;
+  };
+
+  explicit Impl(std::unique_ptr<Network> network) : network(std::move(network)) {}
+
+  // --- main thread only
+  std::unique_ptr<Network> network;
+  double clock = 0;
+  std::vector<std::weak_ptr<Ad>> adverts;  // in the order they were made
+  std::shared_ptr<Ad> onScreen;
+  std::thread worker;
+
+  // --- shared with the notification thread, under `mutex`
+  std::mutex mutex;
+  std::condition_variable wake;       // the thread: a notification was queued, or stop
+  std::condition_variable delivered;  // waiters: the last pending one was delivered
+  std::deque<Notification> queue;
+  // Delivered notifications, handed back so that the last reference to an
+  // advert, and the copies of the game's handlers, are released on the main
+  // thread and not on ours.
+  std::vector<Notification> retired;
+  bool stopping = false;
+  // Read without the lock so that a frame with nothing pending costs one load.
+  std::atomic<std::size_t> pending{0};
+  std::atomic<bool> hasRetired{false};
+
+  void track(Ad& ad) {
+    std::weak_ptr<Ad> handle = ad.weak_from_this();
+    for (const auto& known : adverts) {
+      if (!known.owner_before(handle) && !handle.owner_before(known)) return;
+    }
+    adverts.push_back(std::move(handle));
+  }
+
+  void raise(Notification notification) {
+    {
+      std::lock_guard lock(mutex);
+      queue.push_back(std::move(notification));
+      pending.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (!worker.joinable()) worker = std::thread([this] { deliverLoop(); });
+    wake.notify_one();
+  }
+
+  void deliverLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return stopping || !queue.empty(); });
+      if (queue.empty()) return;  // stopping, and everything was delivered
+      Notification notification = std::move(queue.front());
+      queue.pop_front();
+      lock.unlock();
+      for (const auto& handler : notification.handlers) handler(*notification.ad, notification.reward);
+      lock.lock();
+      retired.push_back(std::move(notification));
+      hasRetired.store(true, std::memory_order_relaxed);
+      pending.fetch_sub(1, std::memory_order_release);
+      delivered.notify_all();
+    }
+  }
+
+  void releaseRetired() {
+    if (!hasRetired.load(std::memory_order_relaxed)) return;
+    std::vector<Notification> done;
+    {
+      std::lock_guard lock(mutex);
+      done.swap(retired);
+      hasRetired.store(false, std::memory_order_relaxed);
+    }
+    // `done` goes out of scope here, on the main thread, outside the lock.
+  }
+};
+
+Ad::Ad(Sdk& sdk, AdKind kind, std::string unitId) : sdk_(sdk), kind_(kind), unitId_(std::move(unitId)) {}
+
+void Ad::load(const AdRequest&) {
+  // A failed load may be retried; a loading, loaded, shown or closed advert is
+  // spent or busy, and the game makes a new one.
+  if (state_ != AdState::Created && state_ != AdState::Failed) return;
+  Sdk::Impl& sdk = *sdk_.impl_;
+  if (weak_from_this().expired()) {
+    // Not owned by a shared_ptr: the SDK could neither track it nor keep it
+    // alive on screen.
+    state_ = AdState::Failed;
+    return;
+  }
+  const Network::Answer answer = sdk.network->answer(kind_, unitId_);
+  fill_ = answer.fill;
+  loadDoneAt_ = sdk.clock + std::max(0.0, answer.latency);
+  state_ = AdState::Loading;
+  sdk.track(*this);
+}
+
+bool Ad::isLoaded() const { return state_ == AdState::Loaded; }
+
+void Ad::show() {
+  Sdk::Impl& sdk = *sdk_.impl_;
+  if (state_ != AdState::Loaded || sdk.onScreen) return;
+  std::shared_ptr<Ad> self = weak_from_this().lock();
+  if (!self) return;
+  state_ = AdState::Showing;
+  sdk.onScreen = std::move(self);
+}
+
+void RewardedAd::onUserEarnedReward(RewardHandler handler) {
+  if (handler) handlers_.push_back(std::move(handler));
+}
+
+Sdk::Sdk(std::unique_ptr<Network> network) : impl_(std::make_unique<Impl>(std::move(network))) {}
+
+Sdk::~Sdk() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->wake.notify_one();
+  if (impl_->worker.joinable()) impl_->worker.join();
+  impl_->retired.clear();
+  impl_->onScreen.reset();
+}
+
+std::shared_ptr<InterstitialAd> Sdk::createInterstitial(const std::string& unitId) {
+  auto ad = std::make_shared<InterstitialAd>(*this, unitId);
+  impl_->adverts.push_back(ad);
+  return ad;
+}
+
+std::shared_ptr<RewardedAd> Sdk::createRewarded(const std::string& unitId) {
+  auto ad = std::make_shared<RewardedAd>(*this, unitId);
+  impl_->adverts.push_back(ad);
+  return ad;
+}
+
+void Sdk::advance(double seconds) {
+  if (seconds > 0) impl_->clock += seconds;  // also refuses NaN
+  std::erase_if(impl_->adverts, [](const std::weak_ptr<Ad>& ad) { return ad.expired(); });
+  for (const auto& handle : impl_->adverts) {
+    std::shared_ptr<Ad> ad = handle.lock();
+    if (!ad || ad->state_ != AdState::Loading) continue;
+    if (ad->loadDoneAt_ <= impl_->clock + kClockTolerance) ad->state_ = ad->fill_ ? AdState::Loaded : AdState::Failed;
+  }
+  impl_->releaseRetired();
+}
+
+Ad* Sdk::showing() const { return impl_->onScreen.get(); }
+
+void Sdk::finishShowing(bool watchedToEnd) {
+  std::shared_ptr<Ad> ad = std::move(impl_->onScreen);
+  if (!ad) return;
+  ad->state_ = AdState::Closed;
+  if (watchedToEnd && ad->kind_ == AdKind::Rewarded) {
+    auto& rewarded = static_cast<RewardedAd&>(*ad);
+    if (!rewarded.handlers_.empty()) impl_->raise({ad, reward, rewarded.handlers_});
+  }
+}
+
+void Sdk::waitForNotifications() {
+  if (impl_->pending.load(std::memory_order_acquire) != 0) {
+    std::unique_lock lock(impl_->mutex);
+    impl_->delivered.wait(lock, [this] { return impl_->pending.load(std::memory_order_acquire) == 0; });
+  }
+  impl_->releaseRetired();
+}
+
+std::vector<std::shared_ptr<Ad>> Sdk::alive() const {
+  std::vector<std::shared_ptr<Ad>> out;
+  for (const auto& handle : impl_->adverts) {
+    if (auto ad = handle.lock()) out.push_back(std::move(ad));
+  }
+  return out;
+}
+
+}  // namespace eng::ads

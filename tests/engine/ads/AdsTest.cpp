@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ads/Ads.h"
+
+namespace {
+
+using namespace eng::ads;
+
+std::unique_ptr<Network> network(bool fill = true, double latency = 1.0) {
+  return std::make_unique<FixedNetwork>(fill, latency);
+}
+
+// What the driver's `ads` command prints.
+std::vector<std::string> described(const Sdk& sdk) {
+  std::vector<std::string> out;
+  for (const auto& ad : sdk.alive()) out.push_back(std::string(kindName(ad->kind())) + " " + stateName(ad->state()));
+  return out;
+}
+
+// Loads and shows a rewarded advert.
+std::shared_ptr<RewardedAd> showRewarded(Sdk& sdk, RewardedAd::RewardHandler handler) {
+  auto ad = sdk.createRewarded("unit-rewarded");
+  if (handler) ad->onUserEarnedReward(std::move(handler));
+  ad->load(AdRequest::Builder().build());
+  sdk.advance(1.0);
+  ad->show();
+  EXPECT_EQ(sdk.showing(), ad.get());
+  return ad;
+}
+
+TEST(AdsTest, LoadEndsOnceTheNetworkLatencyHasPassed) {
+  struct Case {
+    bool fill;
+    double latency;
+    double step;
+    int stepsBefore;  // advances that stay short of the latency
+    AdState outcome;
+  };
+  const std::vector<Case> cases = {
+      {true, 1.0, 0.1, 9, AdState::Loaded},
+      {true, 1.0, 0.5, 1, AdState::Loaded},
+      {false, 2.0, 0.25, 7, AdState::Failed},
+      {true, 0.0, 0.0, 0, AdState::Loaded},  // even at once, only on the next advance
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fill " << c.fill << " latency " << c.latency << " step " << c.step);
+    Sdk sdk(network(c.fill, c.latency));
+    auto ad = sdk.createInterstitial("unit-interstitial");
+    EXPECT_EQ(ad->state(), AdState::Created);
+    ad->load(AdRequest::Builder().build());
+    for (int i = 0; i <= c.stepsBefore; ++i) {
+      EXPECT_EQ(ad->state(), AdState::Loading) << "after " << i << " advances";
+      EXPECT_FALSE(ad->isLoaded());
+      sdk.advance(c.step);
+    }
+    EXPECT_EQ(ad->state(), c.outcome);
+    EXPECT_EQ(ad->isLoaded(), c.outcome == AdState::Loaded);
+    sdk.advance(100);
+    EXPECT_EQ(ad->state(), c.outcome);  // a failed load stays failed
+    ad->show();
+    EXPECT_EQ(sdk.showing() != nullptr, c.outcome == AdState::Loaded);
+  }
+}
+
+TEST(AdsTest, ShowIsIgnoredUnlessLoadedAndNothingElseShows) {
+  Sdk sdk(network());
+  auto first = sdk.createInterstitial("unit-interstitial");
+  first->show();
+  EXPECT_EQ(first->state(), AdState::Created);
+  first->load(AdRequest::Builder().build());
+  first->show();
+  EXPECT_EQ(first->state(), AdState::Loading);
+  EXPECT_EQ(sdk.showing(), nullptr);
+
+  sdk.advance(1.0);
+  first->show();
+  EXPECT_EQ(first->state(), AdState::Showing);
+  EXPECT_FALSE(first->isLoaded());
+  EXPECT_EQ(sdk.showing(), first.get());
+
+  // The game loads the next advert while the first is on screen.
+  auto second = sdk.createInterstitial("unit-interstitial");
+  second->load(AdRequest::Builder().build());
+  sdk.advance(1.0);
+  EXPECT_TRUE(second->isLoaded());
+  second->show();
+  EXPECT_EQ(second->state(), AdState::Loaded);
+  EXPECT_EQ(sdk.showing(), first.get());
+
+  sdk.finishShowing(false);
+  EXPECT_EQ(first->state(), AdState::Closed);
+  EXPECT_EQ(sdk.showing(), nullptr);
+  first->show();
+  EXPECT_EQ(sdk.showing(), nullptr);
+  second->show();
+  EXPECT_EQ(sdk.showing(), second.get());
+}
+
+TEST(AdsTest, ShownAdvertLivesUntilFinishedThoughTheGameDropsIt) {
+  for (bool rewarded : {false, true}) {
+    SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+    Sdk sdk(network());
+    std::shared_ptr<Ad> ad;
+    if (rewarded) {
+      ad = showRewarded(sdk, [](Ad&, const Reward&) {});
+    } else {
+      ad = sdk.createInterstitial("unit-interstitial");
+      ad->load(AdRequest::Builder().build());
+      sdk.advance(1.0);
+      ad->show();
+    }
+    std::weak_ptr<Ad> watch = ad;
+    ad.reset();
+    ASSERT_FALSE(watch.expired());
+    EXPECT_EQ(sdk.showing(), watch.lock().get());
+    EXPECT_EQ(described(sdk).size(), 1u);
+
+    sdk.finishShowing(true);
+    sdk.waitForNotifications();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(sdk.showing(), nullptr);
+    EXPECT_TRUE(sdk.alive().empty());
+  }
+}
+
+TEST(AdsTest, RewardWatchedToTheEndReachesEveryHandlerOnTheSdkThread) {
+  // Plain fields, written by the SDK's thread and read after
+  // waitForNotifications(): ThreadSanitizer checks that the wait orders them.
+  struct Call {
+    std::thread::id thread;
+    const Ad* sender;
+    std::string type;
+    double amount;
+  };
+  std::vector<Call> first, second;
+  Sdk sdk(network());
+  sdk.reward = {"coins", 5};
+  for (int round = 1; round <= 2; ++round) {
+    auto ad = showRewarded(sdk, [&first](Ad& sender, const Reward& reward) {
+      first.push_back({std::this_thread::get_id(), &sender, reward.type, reward.amount});
+    });
+    ad->onUserEarnedReward([&second](Ad& sender, const Reward&) {
+      second.push_back({std::this_thread::get_id(), &sender, {}, 0});
+    });
+    sdk.finishShowing(true);
+    sdk.waitForNotifications();
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(round));
+    ASSERT_EQ(second.size(), static_cast<std::size_t>(round));
+    EXPECT_NE(first.back().thread, std::this_thread::get_id());
+    EXPECT_NE(second.back().thread, std::this_thread::get_id());
+    EXPECT_EQ(first.back().sender, ad.get());
+    EXPECT_EQ(second.back().sender, ad.get());
+    EXPECT_EQ(first.back().type, "coins");
+    EXPECT_EQ(first.back().amount, 5);
+    EXPECT_EQ(ad->state(), AdState::Closed);
+  }
+  sdk.waitForNotifications();
+  EXPECT_EQ(first.size(), 2u);
+}
+
+TEST(AdsTest, NoRewardUnlessARewardedAdvertIsWatchedToTheEnd) {
+  int calls = 0;
+  Sdk sdk(network());
+  auto ad = showRewarded(sdk, [&calls](Ad&, const Reward&) { ++calls; });
+  sdk.finishShowing(false);
+  sdk.finishShowing(true);  // nothing on screen any more
+  auto interstitial = sdk.createInterstitial("unit-interstitial");
+  interstitial->load(AdRequest::Builder().build());
+  sdk.advance(1.0);
+  interstitial->show();
+  sdk.finishShowing(true);
+  sdk.waitForNotifications();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(ad->state(), AdState::Closed);
+  EXPECT_EQ(interstitial->state(), AdState::Closed);
+}
+
+TEST(AdsTest, DestroyingTheSdkDeliversPendingRewards) {
+  int calls = 0;
+  {
+    Sdk sdk(network());
+    showRewarded(sdk, [&calls](Ad&, const Reward&) { ++calls; });
+    sdk.finishShowing(true);
+  }
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(AdsTest, AliveListsHeldAdvertsOldestFirst) {
+  Sdk sdk(network());
+  auto a = sdk.createInterstitial("unit-interstitial");
+  auto b = sdk.createRewarded("unit-rewarded");
+  auto c = sdk.createInterstitial("unit-interstitial");
+  a->load(AdRequest::Builder().build());
+  b->load(AdRequest::Builder().build());
+  EXPECT_EQ(described(sdk),
+            (std::vector<std::string>{"interstitial loading", "rewarded loading", "interstitial created"}));
+
+  b.reset();  // dropped while it loads: it just disappears
+  sdk.advance(1.0);
+  EXPECT_EQ(described(sdk), (std::vector<std::string>{"interstitial loaded", "interstitial created"}));
+
+  auto d = sdk.createRewarded("unit-rewarded");
+  a->show();
+  a.reset();
+  EXPECT_EQ(described(sdk),
+            (std::vector<std::string>{"interstitial showing", "interstitial created", "rewarded created"}));
+  sdk.finishShowing(false);
+  EXPECT_EQ(described(sdk), (std::vector<std::string>{"interstitial created", "rewarded created"}));
+
+  d->load(AdRequest::Builder().build());
+  sdk.advance(1.0);
+  d->show();
+  sdk.finishShowing(false);
+  EXPECT_EQ(described(sdk), (std::vector<std::string>{"interstitial created", "rewarded closed"}));
+
+  Sdk noFill(network(false, 0.5));
+  auto e = noFill.createInterstitial("unit-interstitial");
+  e->load(AdRequest::Builder().build());
+  noFill.advance(0.5);
+  EXPECT_EQ(described(noFill), std::vector<std::string>{"interstitial failed"});
+}
+
+}  // namespace
