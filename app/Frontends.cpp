@@ -12,7 +12,7 @@
 namespace frontends {
 
 namespace {
-std::unique_ptr<eng::Host> makeHost(eng::HostOptions options) {
+[[maybe_unused]] std::unique_ptr<eng::Host> makeHost(eng::HostOptions options) {
   std::string error;
   auto host = eng::Host::create(std::move(options), error);
   if (!host) std::fprintf(stderr, "trivia: %s\n", error.c_str());
