@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ const Dil kDiller[] = {
     {3, "ES", &dogrudan<ScES>},
     {4, "FR", &dogrudan<ScFR>},
 };
+
+// Names the language in test output instead of dumping the struct's bytes.
+void PrintTo(const Dil& dil, std::ostream* os) { *os << dil.ad; }
 
 class BankaTest : public testing::TestWithParam<Dil> {
  protected:
