@@ -88,6 +88,7 @@ class SceneBuilder {
           v = std::move(list);
           break;
         }
+        case FieldKind::FloatList: v = value.get<std::vector<float>>(); break;
         default: v = value.is_null() ? nullptr : at(value.get<std::string>()); break;
       }
       field->set(c, v);

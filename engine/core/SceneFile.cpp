@@ -43,6 +43,7 @@ const char* kindWord(FieldKind k) {
     case FieldKind::ObjectList: return "a list of object paths";
     case FieldKind::ButtonList: return "a list of paths of objects with a button";
     case FieldKind::TextList: return "a list of paths of objects with a text";
+    case FieldKind::FloatList: return "a list of numbers";
     case FieldKind::IntList:
     case FieldKind::StringList: return "a value set by code";
   }
@@ -305,6 +306,9 @@ class Parser {
         for (auto& e : v) refs_.push_back({path, field + "[" + std::to_string(i++) + "]", e, one, ""});
         break;
       }
+      case FieldKind::FloatList:
+        expect(v.is_array() && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); }));
+        break;
       case FieldKind::IntList:
       case FieldKind::StringList: expect(false); break;
     }

@@ -37,7 +37,11 @@ std::vector<const TypeInfo*> Registry::all() const {
 }
 
 Registry& registry() {
-  static Registry r;
+  static Registry r = [] {
+    Registry fresh;
+    registerEngineComponents(fresh);
+    return fresh;
+  }();
   return r;
 }
 
@@ -49,6 +53,7 @@ nlohmann::json jsonOf(bool v) { return v; }
 nlohmann::json jsonOf(const std::string& v) { return v; }
 nlohmann::json jsonOf(const Color& v) { return nlohmann::json::array({v.r, v.g, v.b, v.a}); }
 nlohmann::json jsonOf(const std::vector<int32_t>& v) { return v; }
+nlohmann::json jsonOf(const std::vector<float>& v) { return v; }
 nlohmann::json jsonOf(const std::vector<std::string>& v) { return v; }
 nlohmann::json pathList(const std::vector<const Object*>& v) {
   auto out = nlohmann::json::array();

@@ -38,11 +38,13 @@ enum class FieldKind {
   Int, Float, Bool, String, Asset, Color, Enum,
   ObjectRef, TextRef, ButtonRef, ImageRef, SoundRef, ComponentRef,
   ObjectList, ButtonList, TextList,
+  FloatList,            // a list of numbers, e.g. keyframe times
   IntList, StringList,  // code-set only
 };
 
 // A field value as the scene file gives it, references already resolved.
-using FieldValue = std::variant<int64_t, double, bool, std::string, Color, Object*, std::vector<Object*>>;
+using FieldValue =
+    std::variant<int64_t, double, bool, std::string, Color, Object*, std::vector<Object*>, std::vector<float>>;
 
 struct FieldInfo {
   std::string name;
@@ -93,6 +95,7 @@ class Registry {
   std::vector<std::unique_ptr<TypeInfo>> types_;
 };
 Registry& registry();  // the process-wide table of types (immutable after start-up)
+void registerEngineComponents(Registry& into);  // the engine's own types (Keyframes)
 
 // --- Helpers the binder uses to turn members into getters and setters.
 namespace detail {
@@ -103,6 +106,7 @@ nlohmann::json jsonOf(bool v);
 nlohmann::json jsonOf(const std::string& v);
 nlohmann::json jsonOf(const Color& v);
 nlohmann::json jsonOf(const std::vector<int32_t>& v);
+nlohmann::json jsonOf(const std::vector<float>& v);
 nlohmann::json jsonOf(const std::vector<std::string>& v);
 nlohmann::json pathList(const std::vector<const Object*>& v);
 Text* textOf(Object* o);
@@ -134,6 +138,7 @@ class Bind {
   Bind& field(const char* name, std::vector<Object*> T::*m) { return add(name, FieldKind::ObjectList, true, m); }
   Bind& field(const char* name, std::vector<Button*> T::*m) { return add(name, FieldKind::ButtonList, true, m); }
   Bind& field(const char* name, std::vector<Text*> T::*m) { return add(name, FieldKind::TextList, true, m); }
+  Bind& field(const char* name, std::vector<float> T::*m) { return add(name, FieldKind::FloatList, true, m); }
   template <class C>
     requires std::is_base_of_v<Component, C>
   Bind& field(const char* name, C* T::*m) {
@@ -206,6 +211,7 @@ class Bind {
     else if constexpr (std::is_same_v<V, bool>) return FieldKind::Bool;
     else if constexpr (std::is_same_v<V, std::string>) return FieldKind::String;
     else if constexpr (std::is_same_v<V, std::vector<int32_t>>) return FieldKind::IntList;
+    else if constexpr (std::is_same_v<V, std::vector<float>>) return FieldKind::FloatList;
     else if constexpr (std::is_same_v<V, std::vector<std::string>>) return FieldKind::StringList;
     else return FieldKind::Int;
   }
@@ -238,6 +244,7 @@ class Bind {
   static void assign(Image*& out, FieldKind, const FieldValue& v) { out = detail::imageOf(std::get<Object*>(v)); }
   static void assign(Sound*& out, FieldKind, const FieldValue& v) { out = detail::soundOf(std::get<Object*>(v)); }
   static void assign(std::vector<Object*>& out, FieldKind, const FieldValue& v) { out = std::get<std::vector<Object*>>(v); }
+  static void assign(std::vector<float>& out, FieldKind, const FieldValue& v) { out = std::get<std::vector<float>>(v); }
   static void assign(std::vector<Button*>& out, FieldKind, const FieldValue& v) {
     out.clear();
     for (Object* o : std::get<std::vector<Object*>>(v)) out.push_back(detail::buttonOf(o));
@@ -277,14 +284,14 @@ const char* componentTypeName() {
 }
 
 template <class T>
-bool registerComponent(const char* name) {
+bool registerComponent(const char* name, Registry& into = registry()) {
   ComponentName<T>::value = name;
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->make = [] { return std::unique_ptr<Component>(new T()); };
   Bind<T> b(*info);
   T::describe(b);
-  registry().add(std::move(info));
+  into.add(std::move(info));
   return true;
 }
 

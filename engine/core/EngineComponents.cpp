@@ -1,0 +1,11 @@
+#include "engine/core/TypeInfo.h"
+#include "engine/ui/Keyframes.h"
+
+namespace eng {
+
+// The components the engine itself offers to scenes. They are put in the
+// table when it is made, not by a static registration: the engine is a
+// static library, and the linker would drop an object file nothing calls.
+void registerEngineComponents(Registry& into) { registerComponent<Keyframes>("Keyframes", into); }
+
+}  // namespace eng
