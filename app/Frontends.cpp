@@ -8,6 +8,9 @@
 #if TRIVIA_HAVE_TERMINAL
 #include "frontends/text/Terminal.h"
 #endif
+#if TRIVIA_HAVE_SDL_AUDIO
+#include "frontends/sdl/audio/SdlAudio.h"
+#endif
 
 namespace frontends {
 
@@ -17,6 +20,17 @@ namespace {
   auto host = eng::Host::create(std::move(options), error);
   if (!host) std::fprintf(stderr, "trivia: %s\n", error.c_str());
   return host;
+}
+
+// The speakers, before the first scene starts its music. Without a device the
+// game plays silent; the recording of what played is kept either way.
+[[maybe_unused]] void addSound(eng::Host& host) {
+#if TRIVIA_HAVE_SDL_AUDIO
+  eng::Host* h = &host;
+  host.audio().setBackend(sdlaudio::makeSdlAudio(host.log(), [h](const std::string& asset) { return h->findAsset(asset); }));
+#else
+  (void)host;
+#endif
 }
 }  // namespace
 
@@ -44,6 +58,7 @@ int play(eng::HostOptions options, bool text, long frames) {
       options.platform = window::makePlatform();
       auto host = makeHost(std::move(options));
       if (!host) return 1;
+      addSound(*host);
       host->engine().start();
       return window::run(*host, frames);
     }
@@ -53,6 +68,7 @@ int play(eng::HostOptions options, bool text, long frames) {
 #if TRIVIA_HAVE_TERMINAL
   auto host = makeHost(std::move(options));
   if (!host) return 1;
+  addSound(*host);
   host->engine().start();
   return terminal::run(*host, frames);
 #else
