@@ -1,0 +1,242 @@
+#include "frontends/sdl/Painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Layout.h"
+#include "tools/imagegen/Catalog.h"
+
+namespace window {
+
+namespace {
+constexpr float kPressedShade = 0.72f;  // a held button's face, darker
+constexpr float kDisabledAlpha = 0.45f; // a button that takes no taps, and what it holds, faded
+
+Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_FRect toF(const eng::Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// The house advert's words, by the stored language code (1 tr, 2 en, 3 es, 4 fr).
+struct AdvertWords {
+  const char* tag;
+  const char* tagline;
+  const char* play;
+  const char* rewardIn;  // followed by the seconds left and the unit
+  const char* unit;
+  const char* earned;
+};
+const AdvertWords& wordsFor(int dil) {
+  static const AdvertWords words[] = {
+      {"Reklam", "Mağazada ücretsiz", "Hemen oyna", "Ödüle ", " sn kaldı", "Ödül kazanıldı"},
+      {"Ad", "Free on the store", "Play now", "Reward in ", " s", "Reward earned"},
+      {"Anuncio", "Gratis en la tienda", "Juega ya", "Premio en ", " s", "Premio conseguido"},
+      {"Pub", "Gratuit sur le store", "Jouer", "Récompense dans ", " s", "Récompense obtenue"},
+  };
+  return words[dil >= 1 && dil <= 4 ? dil - 1 : 1];
+}
+
+constexpr eng::Color kFelt{0.04f, 0.24f, 0.15f, 1};
+constexpr eng::Color kGold{0.85f, 0.68f, 0.25f, 1};
+constexpr eng::Color kLight{0.95f, 0.93f, 0.88f, 1};
+constexpr eng::Color kInk{0.08f, 0.08f, 0.10f, 1};
+constexpr eng::Color kCardRed{0.78f, 0.12f, 0.15f, 1};
+constexpr eng::Color kShade{0, 0, 0, 0.45f};
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, eng::Host& host, TextCache& texts)
+    : renderer_(renderer), host_(host), texts_(texts) {}
+
+Painter::~Painter() {
+  for (auto& [name, a] : assets_)
+    if (a.texture) SDL_DestroyTexture(a.texture);
+}
+
+eng::Rect Painter::sceneBox(const eng::Engine& engine, int w, int h) {
+  return eng::letterbox(static_cast<float>(w), static_cast<float>(h), engine.cameraAspect());
+}
+
+eng::Rect Painter::advertBox(int w, int h) {
+  return eng::letterbox(static_cast<float>(w), static_cast<float>(h), eng::kCanvasWidth / eng::kCanvasHeight);
+}
+
+void Painter::frame(const eng::Button* pressed, const std::optional<HouseAdvert::View>& advertView) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+
+  box_ = sceneBox(host_.engine(), w, h);
+  unit_ = std::min(box_.w / eng::kCanvasWidth, box_.h / eng::kCanvasHeight);
+  // Nothing of the canvas spills into the bars.
+  SDL_Rect clip{static_cast<int>(std::lround(box_.x)), static_cast<int>(std::lround(box_.y)),
+                static_cast<int>(std::lround(box_.w)), static_cast<int>(std::lround(box_.h))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  eng::forEachShown(host_.engine(), [&](const eng::Object& o, const eng::Rect& r) { object(o, r, pressed); });
+  SDL_RenderSetClipRect(renderer_, nullptr);
+
+  if (advertView) advert(*advertView, w, h);
+  texts_.sweep();
+}
+
+void Painter::object(const eng::Object& o, const eng::Rect& canvas, const eng::Button* pressed) {
+  // The nearest button at or above this object decides its look.
+  const eng::Button* owner = nullptr;
+  for (const eng::Object* p = &o; p && !owner; p = p->parent()) owner = p->button();
+  const bool disabled = owner && !owner->interactable;
+  const bool held = o.button() && o.button() == pressed && !disabled;
+
+  if (o.image()) {
+    eng::Color c = o.image()->color;
+    if (held) c.r *= kPressedShade, c.g *= kPressedShade, c.b *= kPressedShade;
+    if (disabled) c.a *= kDisabledAlpha;
+    image(o.image()->asset, canvas, c);
+  }
+  if (o.text()) {
+    const eng::Text& t = *o.text();
+    eng::Color c = t.color;
+    if (held && !o.image()) c.r *= kPressedShade, c.g *= kPressedShade, c.b *= kPressedShade;
+    if (disabled) c.a *= kDisabledAlpha;
+    text(t.text, canvas, t.size, c, t.align, t.bold);
+  }
+}
+
+const Painter::Asset* Painter::asset(const std::string& name) {
+  if (auto it = assets_.find(name); it != assets_.end()) return it->second.texture ? &it->second : nullptr;
+  Asset a;
+  const std::string file = host_.findAsset("images/" + name + ".png");
+  SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
+  if (s) {
+    a.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    a.w = s->w;
+    a.h = s->h;
+    SDL_FreeSurface(s);
+  }
+  if (a.texture) {
+    SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(a.texture, SDL_ScaleModeLinear);
+    if (const auto* spec = imagegen::findImage(name); spec && spec->slice > 0)
+      a.slice = static_cast<float>(spec->slice) * a.w / spec->width;  // an authored file of another size keeps the proportion
+  } else {
+    host_.log().line("window: no image asset \"" + name + "\" (images/" + name + ".png" +
+                     (file.empty() ? "" : std::string(": ") + IMG_GetError()) + "); drawn as a plain rectangle");
+  }
+  auto& stored = assets_[name] = a;
+  return stored.texture ? &stored : nullptr;
+}
+
+void Painter::fill(const eng::Rect& canvas, eng::Color c) {
+  if (c.a <= 0) return;
+  const SDL_FRect r = toF(eng::canvasToScreen(canvas, box_));
+  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Painter::image(const std::string& name, const eng::Rect& canvas, eng::Color c) {
+  if (c.a <= 0) return;
+  const Asset* a = name.empty() ? nullptr : asset(name);
+  if (!a) return fill(canvas, c);
+  SDL_SetTextureColorMod(a->texture, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(a->texture, byte(c.a));
+  const eng::Rect s = eng::canvasToScreen(canvas, box_);
+
+  if (a->slice <= 0) {
+    // Icons keep their shape, centred in their rect.
+    const float k = std::min(s.w / a->w, s.h / a->h);
+    const SDL_FRect d{s.x + (s.w - a->w * k) / 2, s.y + (s.h - a->h * k) / 2, a->w * k, a->h * k};
+    SDL_RenderCopyF(renderer_, a->texture, nullptr, &d);
+    return;
+  }
+  // Nine-slice: corners keep their size in canvas units, edges and middle
+  // stretch. Pixel edges are rounded once and shared, so no seam shows.
+  const float corner = std::min({a->slice * unit_, s.w / 2, s.h / 2});
+  const float src = std::min({a->slice, a->w / 2.0f, a->h / 2.0f});
+  const int dx[4] = {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.x + corner)),
+                     static_cast<int>(std::lround(s.x + s.w - corner)), static_cast<int>(std::lround(s.x + s.w))};
+  const int dy[4] = {static_cast<int>(std::lround(s.y)), static_cast<int>(std::lround(s.y + corner)),
+                     static_cast<int>(std::lround(s.y + s.h - corner)), static_cast<int>(std::lround(s.y + s.h))};
+  const int sl = static_cast<int>(std::lround(src));
+  const int sx[4] = {0, sl, a->w - sl, a->w}, sy[4] = {0, sl, a->h - sl, a->h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      if (to.w > 0 && to.h > 0 && from.w > 0 && from.h > 0) SDL_RenderCopy(renderer_, a->texture, &from, &to);
+    }
+}
+
+void Painter::text(const std::string& s, const eng::Rect& canvas, float size, eng::Color c, eng::Align align,
+                   bool bold) {
+  if (s.empty() || c.a <= 0) return;
+  const eng::Rect r = eng::canvasToScreen(canvas, box_);
+  const int px = std::max(1, static_cast<int>(std::lround(size * unit_)));
+  auto t = texts_.get(renderer_, s, px, bold, align, static_cast<int>(r.w), static_cast<int>(r.h));
+  if (!t.texture) return;
+  SDL_SetTextureColorMod(t.texture, byte(c.r), byte(c.g), byte(c.b));
+  SDL_SetTextureAlphaMod(t.texture, byte(c.a));
+  const float x = align == eng::Align::Left    ? r.x
+                  : align == eng::Align::Right ? r.x + r.w - t.w
+                                               : r.x + (r.w - t.w) / 2;
+  // Whole pixels keep glyphs sharp.
+  const SDL_Rect d{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(r.y + (r.h - t.h) / 2)), t.w, t.h};
+  SDL_RenderCopy(renderer_, t.texture, nullptr, &d);
+}
+
+void Painter::advert(const HouseAdvert::View& v, int outW, int outH) {
+  // The advert covers the whole window, bars included.
+  SDL_SetRenderDrawColor(renderer_, byte(kFelt.r), byte(kFelt.g), byte(kFelt.b), 255);
+  SDL_RenderFillRect(renderer_, nullptr);
+  box_ = advertBox(outW, outH);
+  unit_ = box_.w / eng::kCanvasWidth;
+  const AdvertWords& w = wordsFor(host_.store().read("dil"));
+  const bool rewarded = v.kind == eng::ads::AdKind::Rewarded;
+
+  image("amblem", {190, 420, 700, 700}, {kGold.r, kGold.g, kGold.b, 0.10f});
+  text("Agent Solitaire", {40, 240, 1000, 170}, 110, kGold, eng::Align::Centre, true);
+
+  struct Card {
+    const char* rank;
+    const char* suit;
+    eng::Color ink;
+    eng::Rect r;
+  };
+  const Card cards[] = {{"K", "♥", kCardRed, {150, 650, 260, 370}},
+                        {"A", "♠", kInk, {410, 600, 260, 370}},
+                        {"Q", "♦", kCardRed, {670, 650, 260, 370}}};
+  for (auto& c : cards) {
+    image("panel", {c.r.x + 10, c.r.y + 14, c.r.w, c.r.h}, {0, 0, 0, 0.35f});  // a shadow on the felt
+    image("panel", c.r, {0.97f, 0.96f, 0.92f, 1});
+    text(std::string(c.rank) + c.suit, {c.r.x + 22, c.r.y + 12, 140, 90}, 60, c.ink, eng::Align::Left, true);
+    text(c.suit, {c.r.x, c.r.y + 100, c.r.w, c.r.h - 130}, 170, c.ink, eng::Align::Centre, false);
+  }
+
+  text(w.tagline, {40, 1110, 1000, 110}, 64, kLight, eng::Align::Centre, false);
+  image("buton", {240, 1300, 600, 160}, kGold);
+  text(w.play, {240, 1300, 600, 160}, 60, kInk, eng::Align::Centre, true);
+
+  image("buton", {40, 70, 190, 80}, kShade);
+  text(w.tag, {40, 70, 190, 80}, 42, kLight, eng::Align::Centre, false);
+
+  // The countdown badge turns into the close button once the advert may close.
+  const eng::Rect close = HouseAdvert::kCloseButton;
+  image("buton", close, kShade);
+  if (v.closable) {
+    text("×", close, 96, kLight, eng::Align::Centre, true);
+  } else {
+    const int left = static_cast<int>(std::ceil(HouseAdvert::kCloseAfter - v.elapsed - 1e-9));
+    text(std::to_string(std::max(left, 1)), close, 64, kLight, eng::Align::Centre, true);
+  }
+
+  if (rewarded) {
+    const int left = static_cast<int>(std::ceil(HouseAdvert::kRewardAfter - v.elapsed - 1e-9));
+    const std::string line = left > 0 ? w.rewardIn + std::to_string(left) + w.unit : std::string(w.earned);
+    text(line, {40, 1620, 1000, 100}, 48, kLight, eng::Align::Centre, false);
+  }
+  fill({140, 1760, 800, 20}, {1, 1, 1, 0.18f});
+  fill({140, 1760, static_cast<float>(800 * v.progress), 20}, kGold);
+}
+
+}  // namespace window

@@ -1,0 +1,120 @@
+#include "frontends/sdl/TextCache.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "frontends/sdl/Fonts.h"
+
+namespace window {
+
+namespace {
+constexpr uint64_t kKeepFrames = 90;  // a text hidden for this long is rendered again when it returns
+constexpr int kMinPx = 6;
+
+bool readFile(const std::string& path, std::vector<char>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), {});
+  return !out.empty();
+}
+}  // namespace
+
+TextCache::~TextCache() {
+  for (auto& [k, e] : texts_)
+    if (e.r.texture) SDL_DestroyTexture(e.r.texture);
+  for (auto& [k, f] : faces_) TTF_CloseFont(f.font);
+}
+
+bool TextCache::open(std::string& why) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    why = std::string("SDL_ttf: ") + TTF_GetError();
+    return false;
+  }
+  const FontFiles files = findFonts();
+  if (files.regular.empty() || !readFile(files.regular, regular_)) {
+    why = "no typeface: install fonts-dejavu-core or set TRIVIA_FONT to a .ttf file";
+    if (!files.note.empty()) why += " (" + files.note + ")";
+    return false;
+  }
+  if (!files.bold.empty()) readFile(files.bold, bold_);
+  // Check the file is a face SDL_ttf can read before the first frame needs it.
+  if (!face(32, false)) {
+    why = "cannot read the typeface " + files.regular + ": " + TTF_GetError();
+    return false;
+  }
+  return true;
+}
+
+TTF_Font* TextCache::face(int px, bool bold) {
+  auto key = std::make_pair(px, bold);
+  if (auto it = faces_.find(key); it != faces_.end()) {
+    it->second.used = frame_;
+    return it->second.font;
+  }
+  const bool ownBold = bold && !bold_.empty();
+  const auto& bytes = ownBold ? bold_ : regular_;
+  if (bytes.empty()) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+  if (!f) return nullptr;
+  if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  faces_[key] = {f, frame_};
+  return f;
+}
+
+SDL_Surface* TextCache::render(const std::string& text, int px, bool bold, eng::Align align, int wrap) {
+  TTF_Font* f = face(px, bold);
+  if (!f) return nullptr;
+  TTF_SetFontWrappedAlign(f, align == eng::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                             : align == eng::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_CENTER);
+  return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                        static_cast<Uint32>(std::max(wrap, 0)));
+}
+
+TextCache::Rendered TextCache::get(SDL_Renderer* renderer, const std::string& text, int px, bool bold,
+                                   eng::Align align, int wrap, int maxH) {
+  if (text.empty() || px <= 0 || regular_.empty()) return {};
+  Key key{text, px, bold, static_cast<int>(align), wrap, maxH};
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.used = frame_;
+    return it->second.r;
+  }
+  // Shrink in steps of a tenth until it fits, never below half the size.
+  const int floorPx = std::min(px, std::max(kMinPx, (px + 1) / 2));
+  SDL_Surface* s = nullptr;
+  for (int size = px;; size = std::max(floorPx, std::min(size - 1, static_cast<int>(size * 0.9)))) {
+    if (s) SDL_FreeSurface(s);
+    s = render(text, size, bold, align, wrap);
+    if (!s || maxH <= 0 || s->h <= maxH || size == floorPx) break;
+  }
+  Rendered r;
+  if (s) {
+    r.texture = SDL_CreateTextureFromSurface(renderer, s);
+    r.w = s->w;
+    r.h = s->h;
+    SDL_FreeSurface(s);
+    if (r.texture) SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
+  }
+  texts_[key] = {r, frame_};
+  return r;
+}
+
+void TextCache::sweep() {
+  ++frame_;
+  if (frame_ < kKeepFrames) return;
+  const uint64_t oldest = frame_ - kKeepFrames;
+  std::erase_if(texts_, [&](auto& kv) {
+    if (kv.second.used >= oldest) return false;
+    if (kv.second.r.texture) SDL_DestroyTexture(kv.second.r.texture);
+    return true;
+  });
+  std::erase_if(faces_, [&](auto& kv) {
+    if (kv.second.used >= oldest) return false;
+    TTF_CloseFont(kv.second.font);
+    return true;
+  });
+}
+
+}  // namespace window

@@ -1,0 +1,65 @@
+#pragma once
+// Texts as textures: UTF-8, wrapped to a width, aligned, rendered white so the
+// draw call tints them (the same texture serves every colour, a dimmed button
+// and a fade). A text too tall for its rect is set smaller, down to half its
+// size, rather than spilling over what lies below it. Textures and faces not
+// used for a while are dropped, so a clock that changes every frame does not
+// pile them up.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/ui/Widgets.h"
+
+namespace window {
+
+class TextCache {
+ public:
+  struct Rendered {
+    SDL_Texture* texture = nullptr;  // owned by the cache; nullptr for an empty text
+    int w = 0, h = 0;
+  };
+
+  TextCache() = default;
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // Reads the typeface (see Fonts.h); false with the reason when there is none.
+  bool open(std::string& why);
+
+  // `px` is the glyph height in pixels, `wrap` the width to wrap at, `maxH` the
+  // height it should fit in. Valid until the next sweep().
+  Rendered get(SDL_Renderer* renderer, const std::string& text, int px, bool bold, eng::Align align, int wrap,
+               int maxH);
+
+  // Once a drawn frame: forgets what has not been drawn for a while.
+  void sweep();
+
+ private:
+  using Key = std::tuple<std::string, int, bool, int, int, int>;  // text, px, bold, align, wrap, maxH
+  struct Entry {
+    Rendered r;
+    uint64_t used;
+  };
+  struct Face {
+    TTF_Font* font;
+    uint64_t used;
+  };
+
+  TTF_Font* face(int px, bool bold);
+  SDL_Surface* render(const std::string& text, int px, bool bold, eng::Align align, int wrap);
+
+  std::vector<char> regular_, bold_;  // font files, read once; faces of every size open from memory
+  std::map<Key, Entry> texts_;
+  std::map<std::pair<int, bool>, Face> faces_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace window

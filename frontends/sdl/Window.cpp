@@ -1,0 +1,299 @@
+#include "frontends/sdl/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <deque>
+#include <optional>
+
+#include "engine/ui/Layout.h"
+#include "frontends/sdl/HouseAdvert.h"
+#include "frontends/sdl/Input.h"
+#include "frontends/sdl/Painter.h"
+#include "frontends/sdl/TextCache.h"
+
+namespace window {
+
+namespace {
+
+constexpr int kWidth = 450, kHeight = 800;           // 9:16
+constexpr int kShotWidth = 540, kShotHeight = 960;   // 9:16
+constexpr double kFrameSeconds = 1.0 / 60.0;         // the frame cap
+
+class SdlPlatform final : public eng::Platform {
+ protected:
+  // SDL hands the address to the system's opener as one argument, never to a shell.
+  void doOpen(const std::string& address) override {
+    if (SDL_OpenURL(address.c_str()) != 0)
+      std::fprintf(stderr, "trivia: cannot open %s: %s\n", address.c_str(), SDL_GetError());
+  }
+};
+
+// One input for the frame: the player's taps, keys and back presses are
+// queued and handed to the engine one a frame, so a quick double tap is two taps.
+struct Pending {
+  enum Kind { Tap, Back, Answer } kind;
+  eng::Vec2 at;      // Tap: output pixels
+  char letter = 0;   // Answer: 'A'..'D'
+};
+
+class Loop {
+ public:
+  Loop(eng::Host& host, SDL_Window* window, SDL_Renderer* renderer, TextCache& texts)
+      : host_(host), window_(window), renderer_(renderer), painter_(renderer, host, texts) {}
+
+  int run(long frames) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    long drawn = 0;
+    while (frames < 0 || drawn < frames) {
+      SDL_Event ev;
+      if (hidden_ && SDL_WaitEvent(&ev)) handle(ev);  // minimised: sleep until something happens
+      while (SDL_PollEvent(&ev)) handle(ev);
+      if (quit_) break;
+      const Uint64 now = SDL_GetPerformanceCounter();
+      if (hidden_) {
+        last = now;  // the time away is not game time
+        continue;
+      }
+      const double dt = static_cast<double>(now - last) / freq;
+      last = now;
+
+      step(dt);
+      SDL_RenderPresent(renderer_);
+      ++drawn;
+      if (host_.platform().quitRequested()) break;
+
+      // Vsync paces the loop where the display offers it; elsewhere (Xvfb, a
+      // driver without it) sleep off the rest of the frame.
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+    }
+    return 0;
+  }
+
+ private:
+  void step(double dt) {
+    eng::Engine& engine = host_.engine();
+    std::optional<eng::Vec2> sceneTap, advertTap;
+    bool back = false;
+    if (!queue_.empty()) {
+      const Pending p = queue_.front();
+      queue_.pop_front();
+      if (p.kind == Pending::Tap) {
+        sceneTap = toCanvas(p.at);
+        advertTap = eng::screenToCanvas(p.at, Painter::advertBox(outW(), outH()));
+      } else if (p.kind == Pending::Back) {
+        back = true;
+      } else {
+        sceneTap = answerButtonCentre(engine, p.letter);
+      }
+    }
+    const bool covered = advert_.update(host_.ads(), dt, advertTap, back);
+    const eng::FrameInput input = covered ? eng::FrameInput{} : eng::FrameInput{sceneTap, back};
+    engine.frame(dt, input, [&] { painter_.frame(heldButton(), advert_.view(host_.ads())); });
+  }
+
+  void handle(const SDL_Event& ev) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        hidden_ = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        hidden_ = false;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden_ = false;
+            break;
+        }
+        break;
+      // Touches arrive as fingers; SDL's mouse copies of them are skipped.
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+          press(fromWindow(ev.button.x, ev.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID) pointer_ = fromWindow(ev.motion.x, ev.motion.y);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+          release(fromWindow(ev.button.x, ev.button.y));
+        break;
+      case SDL_FINGERDOWN:
+        press({ev.tfinger.x * outW(), ev.tfinger.y * outH()});
+        break;
+      case SDL_FINGERMOTION:
+        pointer_ = {ev.tfinger.x * outW(), ev.tfinger.y * outH()};
+        break;
+      case SDL_FINGERUP:
+        release({ev.tfinger.x * outW(), ev.tfinger.y * outH()});
+        break;
+      case SDL_KEYDOWN:
+        if (!ev.key.repeat) key(ev.key.keysym.sym);
+        break;
+    }
+  }
+
+  void key(SDL_Keycode k) {
+    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return queue_.push_back({Pending::Back, {}});
+    char letter = 0;
+    if (k >= SDLK_a && k <= SDLK_d) letter = static_cast<char>('A' + (k - SDLK_a));
+    else if (k >= SDLK_1 && k <= SDLK_4) letter = static_cast<char>('A' + (k - SDLK_1));
+    else if (k >= SDLK_KP_1 && k <= SDLK_KP_4) letter = static_cast<char>('A' + (k - SDLK_KP_1));
+    if (letter) queue_.push_back({Pending::Answer, {}, letter});
+  }
+
+  // A tap is a press and a release on the same button, as on a phone: sliding
+  // off a button before letting go cancels it.
+  void press(eng::Vec2 at) {
+    down_ = true;
+    pointer_ = at;
+    pressed_ = host_.ads().showing() ? nullptr : host_.engine().buttonAt(toCanvas(at));
+  }
+  void release(eng::Vec2 at) {
+    if (!down_) return;
+    down_ = false;
+    const eng::Button* over = host_.engine().buttonAt(toCanvas(at));
+    if (!pressed_ || over == pressed_) queue_.push_back({Pending::Tap, at});
+    pressed_ = nullptr;
+  }
+  const eng::Button* heldButton() const {
+    return down_ && pressed_ && host_.engine().buttonAt(toCanvas(pointer_)) == pressed_ ? pressed_ : nullptr;
+  }
+
+  int outW() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+  }
+  int outH() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+  }
+  // Mouse positions are in window units; a high-density display draws more pixels.
+  eng::Vec2 fromWindow(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return {ww > 0 ? x * static_cast<float>(outW()) / ww : static_cast<float>(x),
+            wh > 0 ? y * static_cast<float>(outH()) / wh : static_cast<float>(y)};
+  }
+  eng::Vec2 toCanvas(eng::Vec2 at) const {
+    return eng::screenToCanvas(at, Painter::sceneBox(host_.engine(), outW(), outH()));
+  }
+
+  eng::Host& host_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  Painter painter_;
+  HouseAdvert advert_;
+  std::deque<Pending> queue_;
+  bool quit_ = false, hidden_ = false, down_ = false;
+  eng::Vec2 pointer_;
+  const eng::Button* pressed_ = nullptr;  // compared, never followed: a scene change may free it
+};
+
+}  // namespace
+
+std::string prefPath() {
+  char* p = SDL_GetPrefPath("trivia-games", "agent-trivia");
+  if (!p) return {};
+  std::string path = p;
+  SDL_free(p);
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  return path;
+}
+
+bool canOpen(std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  if (SDL_GetNumVideoDisplays() < 1) {
+    why = "no display";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  // Leaves video running for run().
+  return true;
+}
+
+std::unique_ptr<eng::Platform> makePlatform() { return std::make_unique<SdlPlatform>(); }
+
+int run(eng::Host& host, long frames) {
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "trivia: no window: %s\n", SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  int code = 1;
+  SDL_Window* win = SDL_CreateWindow("Agent Trivia", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* ren = nullptr;
+  if (win) {
+    SDL_SetWindowMinimumSize(win, kWidth / 3, kHeight / 3);
+    ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!ren) ren = SDL_CreateRenderer(win, -1, 0);
+  }
+  if (!ren) {
+    std::fprintf(stderr, "trivia: no window: %s\n", SDL_GetError());
+  } else {
+    TextCache texts;
+    std::string why;
+    if (!texts.open(why)) {
+      std::fprintf(stderr, "trivia: %s\n", why.c_str());
+    } else {
+      Loop loop(host, win, ren, texts);
+      code = loop.run(frames);
+    }
+  }
+  if (ren) SDL_DestroyRenderer(ren);
+  if (win) SDL_DestroyWindow(win);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return code;
+}
+
+bool shot(eng::Host& host, const std::string& file, std::string& why) {
+  // Surfaces and the software renderer need no video subsystem, so this works
+  // without a display.
+  if (SDL_Init(0) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kShotWidth, kShotHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* ren = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  bool ok = false;
+  if (!ren) {
+    why = std::string("offscreen renderer: ") + SDL_GetError();
+  } else {
+    TextCache texts;
+    if (texts.open(why)) {
+      Painter painter(ren, host, texts);
+      HouseAdvert advert;  // a shot has no countdown of its own: an advert shows at its start
+      painter.frame(nullptr, advert.view(host.ads()));
+      SDL_RenderFlush(ren);
+      ok = IMG_SavePNG(surface, file.c_str()) == 0;
+      if (!ok) why = "cannot write " + file + ": " + IMG_GetError();
+    }
+  }
+  if (ren) SDL_DestroyRenderer(ren);
+  if (surface) SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace window

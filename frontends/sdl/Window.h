@@ -1,0 +1,24 @@
+#pragma once
+// The window front end (SDL2): draws the 1080x1920 canvas letterboxed into a
+// resizable window, turns clicks, touches and keys into taps and the back key,
+// shows the house advert over a paused game, and renders offscreen shots.
+// Only frontends/sdl includes SDL headers.
+
+#include <memory>
+#include <string>
+
+#include "engine/Host.h"
+
+namespace window {
+
+std::string prefPath();                         // the game's data folder (SDL_GetPrefPath), "" if none
+bool canOpen(std::string& why);                 // a display exists and a window can be made
+std::unique_ptr<eng::Platform> makePlatform();  // opens addresses with SDL_OpenURL (never a shell)
+// The game loop, until the window closes or the game quits; with `frames` >= 0
+// it ends after that many drawn frames. Returns the exit code.
+int run(eng::Host& host, long frames);
+// Draws the current frame offscreen, as the window would, at 540x960 and
+// writes it as a PNG. Needs no display.
+bool shot(eng::Host& host, const std::string& file, std::string& why);
+
+}  // namespace window

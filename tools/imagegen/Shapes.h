@@ -1,0 +1,16 @@
+#pragma once
+// Draws the images of the catalogue as coverage masks: one alpha byte a pixel,
+// antialiased by sampling each pixel on a grid. No SDL here, so the shapes can
+// be checked without a display or an image library.
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/imagegen/Catalog.h"
+
+namespace imagegen {
+
+// Row-major alpha, spec.width x spec.height, 0 transparent .. 255 opaque.
+std::vector<uint8_t> drawAlpha(const ImageSpec& spec);
+
+}  // namespace imagegen
