@@ -7,6 +7,10 @@
 #include <atomic>
 #include <cmath>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/platform/Log.h"
 
 namespace sdlaudio {
@@ -22,6 +26,23 @@ std::atomic<bool>& deviceTaken() {
   return taken;
 }
 
+#if defined(__linux__)
+extern "C" void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA writes a page of its own errors to
+// stderr while SDL looks for a device; our one log line says what matters.
+// SDL loads ALSA at run time, so reach its error hook the same way.
+void quietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);  // kept open: SDL shares it
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignoreAlsa);
+}
+#else
+void quietAlsa() {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<eng::AudioBackend> makeSdlAudio(eng::Log& log, Resolver resolve) {
@@ -34,6 +55,7 @@ std::unique_ptr<eng::AudioBackend> makeSdlAudio(eng::Log& log, Resolver resolve)
     deviceTaken() = false;
     return nullptr;
   };
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     const std::string why = Mix_GetError();
