@@ -39,7 +39,7 @@ std::string Host::findAsset(const std::string& asset) const {
 }
 
 Host::~Host() {
-  ads_->waitForNotifications();  // no reward is left to reach a game that is gone
+  if (ads_) ads_->waitForNotifications();  // no reward is left to reach a game that is gone
   engine_.reset();               // components first: they hold adverts of the SDK
 }
 
