@@ -4,6 +4,16 @@
 
 namespace window {
 
+const AdvertWords& advertWords(int dil) {
+  static const AdvertWords words[] = {
+      {"Reklam", "Mağazada ücretsiz", "Hemen oyna", "Ödüle ", " sn kaldı", "Ödül kazanıldı"},
+      {"Ad", "Free on the store", "Play now", "Reward in ", " s", "Reward earned"},
+      {"Anuncio", "Gratis en la tienda", "Juega ya", "Premio en ", " s", "Premio conseguido"},
+      {"Pub", "Gratuit sur le store", "Jouer", "Récompense dans ", " s", "Récompense obtenue"},
+  };
+  return words[dil >= 1 && dil <= 4 ? dil - 1 : 1];
+}
+
 namespace {
 HouseAdvert::View viewOf(eng::ads::AdKind kind, double elapsed) {
   const bool rewarded = kind == eng::ads::AdKind::Rewarded;

@@ -16,6 +16,27 @@
 
 namespace window {
 
+// What the advert says, by the stored language code (1 tr, 2 en, 3 es, 4 fr;
+// English while none is chosen).
+struct AdvertWords {
+  const char* tag;       // the "Ad" label in the corner
+  const char* tagline;
+  const char* play;      // the call to action
+  const char* rewardIn;  // then the seconds left, then `unit`
+  const char* unit;
+  const char* earned;
+};
+const AdvertWords& advertWords(int dil);
+
+inline constexpr const char* kAdvertTitle = "Agent Solitaire";
+inline constexpr const char* kAdvertClose = "×";
+struct AdvertCard {
+  const char* rank;
+  const char* suit;
+  bool red;
+};
+inline constexpr AdvertCard kAdvertCards[] = {{"K", "♥", true}, {"A", "♠", false}, {"Q", "♦", true}};
+
 class HouseAdvert {
  public:
   static constexpr double kCloseAfter = 3.0;

@@ -18,25 +18,6 @@ Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 
 SDL_FRect toF(const eng::Rect& r) { return {r.x, r.y, r.w, r.h}; }
 
-// The house advert's words, by the stored language code (1 tr, 2 en, 3 es, 4 fr).
-struct AdvertWords {
-  const char* tag;
-  const char* tagline;
-  const char* play;
-  const char* rewardIn;  // followed by the seconds left and the unit
-  const char* unit;
-  const char* earned;
-};
-const AdvertWords& wordsFor(int dil) {
-  static const AdvertWords words[] = {
-      {"Reklam", "Mağazada ücretsiz", "Hemen oyna", "Ödüle ", " sn kaldı", "Ödül kazanıldı"},
-      {"Ad", "Free on the store", "Play now", "Reward in ", " s", "Reward earned"},
-      {"Anuncio", "Gratis en la tienda", "Juega ya", "Premio en ", " s", "Premio conseguido"},
-      {"Pub", "Gratuit sur le store", "Jouer", "Récompense dans ", " s", "Récompense obtenue"},
-  };
-  return words[dil >= 1 && dil <= 4 ? dil - 1 : 1];
-}
-
 constexpr eng::Color kFelt{0.04f, 0.24f, 0.15f, 1};
 constexpr eng::Color kGold{0.85f, 0.68f, 0.25f, 1};
 constexpr eng::Color kLight{0.95f, 0.93f, 0.88f, 1};
@@ -191,26 +172,21 @@ void Painter::advert(const HouseAdvert::View& v, int outW, int outH) {
   SDL_RenderFillRect(renderer_, nullptr);
   box_ = advertBox(outW, outH);
   unit_ = box_.w / eng::kCanvasWidth;
-  const AdvertWords& w = wordsFor(host_.store().read("dil"));
+  const AdvertWords& w = advertWords(host_.store().read("dil"));
   const bool rewarded = v.kind == eng::ads::AdKind::Rewarded;
 
   image("amblem", {190, 420, 700, 700}, {kGold.r, kGold.g, kGold.b, 0.10f});
-  text("Agent Solitaire", {40, 240, 1000, 170}, 110, kGold, eng::Align::Centre, true);
+  text(kAdvertTitle, {40, 240, 1000, 170}, 110, kGold, eng::Align::Centre, true);
 
-  struct Card {
-    const char* rank;
-    const char* suit;
-    eng::Color ink;
-    eng::Rect r;
-  };
-  const Card cards[] = {{"K", "♥", kCardRed, {150, 650, 260, 370}},
-                        {"A", "♠", kInk, {410, 600, 260, 370}},
-                        {"Q", "♦", kCardRed, {670, 650, 260, 370}}};
-  for (auto& c : cards) {
-    image("panel", {c.r.x + 10, c.r.y + 14, c.r.w, c.r.h}, {0, 0, 0, 0.35f});  // a shadow on the felt
-    image("panel", c.r, {0.97f, 0.96f, 0.92f, 1});
-    text(std::string(c.rank) + c.suit, {c.r.x + 22, c.r.y + 12, 140, 90}, 60, c.ink, eng::Align::Left, true);
-    text(c.suit, {c.r.x, c.r.y + 100, c.r.w, c.r.h - 130}, 170, c.ink, eng::Align::Centre, false);
+  const eng::Rect places[] = {{150, 650, 260, 370}, {410, 600, 260, 370}, {670, 650, 260, 370}};
+  for (int i = 0; i < 3; ++i) {
+    const AdvertCard& c = kAdvertCards[i];
+    const eng::Rect& r = places[i];
+    const eng::Color ink = c.red ? kCardRed : kInk;
+    image("panel", {r.x + 10, r.y + 14, r.w, r.h}, {0, 0, 0, 0.35f});  // a shadow on the felt
+    image("panel", r, {0.97f, 0.96f, 0.92f, 1});
+    text(std::string(c.rank) + c.suit, {r.x + 22, r.y + 12, 140, 90}, 60, ink, eng::Align::Left, true);
+    text(c.suit, {r.x, r.y + 100, r.w, r.h - 130}, 170, ink, eng::Align::Centre, false);
   }
 
   text(w.tagline, {40, 1110, 1000, 110}, 64, kLight, eng::Align::Centre, false);
@@ -224,7 +200,7 @@ void Painter::advert(const HouseAdvert::View& v, int outW, int outH) {
   const eng::Rect close = HouseAdvert::kCloseButton;
   image("buton", close, kShade);
   if (v.closable) {
-    text("×", close, 96, kLight, eng::Align::Centre, true);
+    text(kAdvertClose, close, 96, kLight, eng::Align::Centre, true);
   } else {
     const int left = static_cast<int>(std::ceil(HouseAdvert::kCloseAfter - v.elapsed - 1e-9));
     text(std::to_string(std::max(left, 1)), close, 64, kLight, eng::Align::Centre, true);

@@ -1,0 +1,299 @@
+// What the player sees, checked on offscreen shots of the real scenes: the
+// shape of the picture, the answer buttons and the question where the scene
+// puts them, the verdict colour on the chosen button, the look of held and
+// disabled buttons, the letterbox, and the advert over everything.
+
+#if TRIVIA_TESTS_WINDOW
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Layout.h"
+#include "frontends/sdl/Painter.h"
+#include "frontends/sdl/TextCache.h"
+#include "frontends/sdl/Window.h"
+#include "game/data/Banka.h"
+#include "tests/support/TestGame.h"
+
+namespace {
+
+struct Png {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+
+  static Png load(const std::string& file) {
+    Png p;
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+      ADD_FAILURE() << "cannot read " << file << ": " << IMG_GetError();
+      return p;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    p.w = s->w;
+    p.h = s->h;
+    p.rgba.resize(static_cast<std::size_t>(p.w) * p.h * 4);
+    for (int y = 0; y < p.h; ++y)
+      std::copy_n(static_cast<uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, p.w * 4,
+                  p.rgba.begin() + static_cast<std::ptrdiff_t>(y) * p.w * 4);
+    SDL_FreeSurface(s);
+    return p;
+  }
+  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
+  bool near(int x, int y, eng::Color c, int tol) const {
+    const uint8_t* p = at(x, y);
+    const float want[3] = {c.r * 255, c.g * 255, c.b * 255};
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(p[i] - want[i]) > tol) return false;
+    return true;
+  }
+  // Pixels of `c` within `r` (shot pixels), leaving out a margin of `inset` of
+  // its size on each side, where rounded corners and edges are.
+  int count(eng::Rect r, eng::Color c, int tol = 6, float inset = 0) const {
+    const int x0 = std::max(0, static_cast<int>(r.x + r.w * inset)), x1 = std::min(w, static_cast<int>(r.x + r.w * (1 - inset)));
+    const int y0 = std::max(0, static_cast<int>(r.y + r.h * inset)), y1 = std::min(h, static_cast<int>(r.y + r.h * (1 - inset)));
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += near(x, y, c, tol);
+    return n;
+  }
+  double share(eng::Rect r, eng::Color c, int tol = 6, float inset = 0.15f) const {
+    const double area = std::max(1.0, static_cast<double>(r.w * (1 - 2 * inset)) * (r.h * (1 - 2 * inset)));
+    return count(r, c, tol, inset) / area;
+  }
+};
+
+eng::Color shade(eng::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+// `c` drawn at opacity `a` over `ground`.
+eng::Color over(eng::Color ground, eng::Color c, float a) {
+  return {ground.r + (c.r - ground.r) * a, ground.g + (c.g - ground.g) * a, ground.b + (c.b - ground.b) * a, 1};
+}
+
+eng::Color colorOf(const nlohmann::json& j) {
+  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+}
+
+std::string tempFile(const std::string& name) { return testing::TempDir() + "trivia_shot_" + name + ".png"; }
+
+Png shoot(TestGame& g, const std::string& name) {
+  const std::string file = tempFile(name);
+  std::string why;
+  EXPECT_TRUE(window::shot(g.host(), file, why)) << why;
+  Png p = Png::load(file);
+  std::remove(file.c_str());
+  return p;
+}
+
+// The same drawing as a shot, with a button held down.
+Png drawHolding(TestGame& g, const eng::Button* held) {
+  Png p;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    window::TextCache texts;
+    std::string why;
+    EXPECT_TRUE(texts.open(why)) << why;
+    window::Painter painter(r, g.host(), texts);
+    painter.frame(held, std::nullopt);
+    SDL_RenderFlush(r);
+  }
+  p.w = s->w;
+  p.h = s->h;
+  p.rgba.resize(static_cast<std::size_t>(p.w) * p.h * 4);
+  for (int y = 0; y < p.h; ++y)
+    std::copy_n(static_cast<uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, p.w * 4,
+                p.rgba.begin() + static_cast<std::ptrdiff_t>(y) * p.w * 4);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+  return p;
+}
+
+eng::Rect onShot(TestGame& g, const eng::Object& o) {
+  return eng::canvasToScreen(o.canvasRect(), window::Painter::sceneBox(g.engine(), 540, 960));
+}
+
+void startIn(TestGame& g, int scene) {
+  g.store().write("dil", 2);  // a stored language: the menu does not send us to the language choice
+  g.store().write("level", 1);
+  g.start();
+  if (scene != 0) g.load(scene);
+  ASSERT_EQ(g.engine().sceneIndex(), scene);
+}
+
+TEST(WindowShot, EverySceneIsDrawnWholeAt9By16) {
+  TestGame probe;
+  const int scenes = probe.engine().sceneCount();
+  ASSERT_EQ(scenes, 7);
+  for (int i = 0; i < scenes; ++i) {
+    SCOPED_TRACE("scene " + std::to_string(i));
+    TestGame g;
+    startIn(g, i);
+    const eng::Object* canvas = g.engine().find("Canvas");
+    ASSERT_TRUE(canvas && canvas->image());
+    Png p = shoot(g, "scene" + std::to_string(i));
+    ASSERT_EQ(p.w, 540);
+    ASSERT_EQ(p.h, 960);
+    // The background reaches every edge: no bars at 9:16.
+    const eng::Color bg = canvas->image()->color;
+    int edges = 0;
+    for (int y = 0; y < p.h; y += 8) edges += p.near(0, y, bg, 4) + p.near(p.w - 1, y, bg, 4);
+    for (int x = 0; x < p.w; x += 8) edges += p.near(x, 0, bg, 4) + p.near(x, p.h - 1, bg, 4);
+    EXPECT_GT(edges, (2 * p.h / 8 + 2 * p.w / 8) / 3) << "the canvas does not fill the shot";
+    // Something is drawn on it: texts and shapes bring many shades.
+    std::set<uint32_t> shades;
+    for (std::size_t k = 0; k < p.rgba.size(); k += 4 * 7)
+      shades.insert(p.rgba[k] << 16 | p.rgba[k + 1] << 8 | p.rgba[k + 2]);
+    EXPECT_GT(shades.size(), 30u);
+  }
+}
+
+TEST(WindowShot, AnotherAspectGetsBlackBars) {
+  TestGame g;
+  startIn(g, 0);
+  g.engine().setCameraAspect(1.0f);  // a square camera in a portrait shot: bars above and below
+  Png p = shoot(g, "square");
+  const eng::Color black{0, 0, 0, 1};
+  const eng::Rect top{0, 0, 540, 210}, bottom{0, 750, 540, 210};
+  EXPECT_DOUBLE_EQ(p.share(top, black, 0, 0), 1.0);
+  EXPECT_DOUBLE_EQ(p.share(bottom, black, 0, 0), 1.0);
+  const eng::Color bg = g.engine().find("Canvas")->image()->color;
+  EXPECT_GT(p.share({0, 210, 540, 540}, bg, 4, 0), 0.2) << "the canvas is not in the middle";
+}
+
+// Both play scenes: the level game (3) and the survival run (4).
+struct Play {
+  int scene;
+  const char* controller;
+};
+
+class PlayShot : public testing::TestWithParam<Play> {
+ protected:
+  void SetUp() override {
+    startIn(g, GetParam().scene);
+    engine().forEachObject([&](eng::Object& o) {
+      if (!controller) controller = o.component(GetParam().controller);
+    });
+    ASSERT_NE(controller, nullptr) << "no " << GetParam().controller;
+    for (auto& path : field("cevapButonlari")) buttons.push_back(&g.at(path.get<std::string>()));
+    ASSERT_EQ(buttons.size(), 4u);
+    question = &g.at(field("soruText").get<std::string>());
+  }
+  eng::Engine& engine() { return g.engine(); }
+  nlohmann::json field(const char* name) {
+    const eng::FieldInfo* f = controller->type().field(name);
+    if (!f) throw std::runtime_error(std::string("no field ") + name);
+    return f->get(*controller);
+  }
+  eng::Color color(const char* name) { return colorOf(field(name)); }
+  // The letter of the right answer to the question on screen, from the bank.
+  std::string rightLetter() {
+    auto bank = bankaYukle(2);
+    auto it = std::find(bank->sorular.begin(), bank->sorular.end(), question->text()->text);
+    if (it == bank->sorular.end()) throw std::runtime_error("the question is not in the bank: " + question->text()->text);
+    return bank->dogruCevaplar[static_cast<std::size_t>(it - bank->sorular.begin())];
+  }
+
+  TestGame g;
+  eng::Component* controller = nullptr;
+  std::vector<eng::Object*> buttons;
+  eng::Object* question = nullptr;
+};
+
+TEST_P(PlayShot, AnswerButtonsAndQuestionAreWhereTheSceneHasThem) {
+  Png p = shoot(g, "play" + std::to_string(GetParam().scene));
+  const eng::Color normal = color("normalRenk");
+  for (eng::Object* b : buttons) {
+    SCOPED_TRACE(b->path());
+    ASSERT_TRUE(b->activeInHierarchy());
+    EXPECT_GT(p.share(onShot(g, *b), normal), 0.4) << "the button's face is not there";
+  }
+  ASSERT_TRUE(question->activeInHierarchy());
+  ASSERT_FALSE(question->text()->text.empty());
+  const eng::Color ink = question->text()->color;
+  EXPECT_GT(p.count(onShot(g, *question), ink, 40), 60) << "no question text in its rect";
+  // And the option labels inside the buttons.
+  for (eng::Object* b : buttons) {
+    ASSERT_GT(b->childCount(), 0u);
+    const eng::Object* label = b->child(0);
+    ASSERT_TRUE(label->text());
+    EXPECT_GT(p.count(onShot(g, *label), label->text()->color, 40), 20) << "no option text on " << b->path();
+  }
+}
+
+TEST_P(PlayShot, TheChosenButtonShowsItsVerdict) {
+  const std::string right = rightLetter();
+  const eng::Color normal = color("normalRenk");
+  struct Answer {
+    bool correct;
+    const char* colour;
+  };
+  for (Answer a : {Answer{true, "dogruRenk"}, Answer{false, "yanlisRenk"}}) {
+    SCOPED_TRACE(a.correct ? "right answer" : "wrong answer");
+    TestGame fresh;
+    startIn(fresh, GetParam().scene);
+    const std::string letter = a.correct ? right : (right == "A" ? "B" : "A");
+    eng::Object* chosen = nullptr;
+    for (eng::Object* b : buttons)
+      if (b->name() == letter) chosen = fresh.engine().find(b->path());
+    ASSERT_NE(chosen, nullptr);
+    fresh.tap(chosen->path());
+    Png p = shoot(fresh, "verdict");
+    EXPECT_GT(p.share(onShot(fresh, *chosen), color(a.colour)), 0.4);
+    for (eng::Object* b : buttons) {
+      if (b->name() == letter) continue;
+      EXPECT_GT(p.share(onShot(fresh, *fresh.engine().find(b->path())), normal), 0.4)
+          << b->name() << " changed colour too";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PlayShot, testing::Values(Play{3, "SoruKontrol"}, Play{4, "Survival"}),
+                         [](const auto& info) { return std::string(info.param.controller); });
+
+TEST(WindowShot, AHeldButtonIsDarkerAndADisabledOneDimmed) {
+  TestGame g;
+  startIn(g, 4);
+  eng::Object& a = g.at("Canvas/SoruPanel/A");
+  eng::Object& b = g.at("Canvas/SoruPanel/B");
+  eng::Object& c = g.at("Canvas/SoruPanel/C");
+  const eng::Color normal = a.image()->color;
+  a.button()->interactable = false;
+  Png p = drawHolding(g, b.button());
+  EXPECT_LT(p.share(onShot(g, a), normal), 0.05) << "a disabled button looks like any other";
+  const eng::Color ground = g.at("Canvas").image()->color;
+  EXPECT_GT(p.share(onShot(g, a), over(ground, normal, 0.45f)), 0.4) << "a disabled button is not faded into the ground";
+  EXPECT_GT(p.share(onShot(g, b), shade(normal, 0.72f)), 0.4) << "the held button is not darker";
+  EXPECT_GT(p.share(onShot(g, c), normal), 0.4);
+}
+
+TEST(WindowShot, AnAdvertCoversTheWholeFrame) {
+  for (auto kind : {eng::ads::AdKind::Interstitial, eng::ads::AdKind::Rewarded}) {
+    SCOPED_TRACE(eng::ads::kindName(kind));
+    TestGame g;
+    startIn(g, 3);
+    std::shared_ptr<eng::ads::Ad> ad;
+    if (kind == eng::ads::AdKind::Rewarded) ad = g.ads().createRewarded("unit");
+    else ad = g.ads().createInterstitial("unit");
+    ad->load(eng::ads::AdRequest::Builder().build());
+    g.ads().advance(1.0);
+    ad->show();
+    ASSERT_NE(g.ads().showing(), nullptr);
+    Png p = shoot(g, "advert");
+    const eng::Color felt = {0.04f, 0.24f, 0.15f, 1};
+    EXPECT_GT(p.share({0, 0, 540, 960}, felt, 3, 0), 0.5);
+    for (int y : {0, 480, 959})
+      for (int x : {0, 539}) EXPECT_TRUE(p.near(x, y, felt, 3)) << x << "," << y;
+    const eng::Color gold{0.85f, 0.68f, 0.25f, 1};
+    EXPECT_GT(p.count({20, 120, 500, 85}, gold, 30), 200) << "no title";
+  }
+}
+
+}  // namespace
+#endif
