@@ -7,10 +7,12 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
 got=$(printf 'scene\nstore\nset altin 7\nstore\nfoo\nquit\n' | "$trivia" --driver --data-dir "$dir" 2>/dev/null)
+# A first launch: the menu has started and its first-run rule has given 100
+# gold; its request for the language choice waits for the first frame.
 want='0 Menü
 ok
 dil=0
-altin=0
+altin=100
 level=0
 acikLeveller=0
 skor1=0
@@ -34,9 +36,10 @@ if [ "$got" != "$want" ]; then
 fi
 
 # Progress written by one run is there for the next; bad arguments are errors.
-got=$(printf 'store\nset altin x\nset altin 99999999999\nframes -1\nload 7\ntap No/Such\nad watch\nquit\n' |
+got=$(printf 'set dil 2\nset altin 7\nset altin x\nset altin 99999999999\nframes -1\nload 7\ntap No/Such\nad watch\nquit\n' |
   "$trivia" --driver --data-dir "$dir" 2>/dev/null | grep -c '^error: ')
 [ "$got" = 6 ] || { echo "expected 6 errors, got $got"; exit 1; }
+# With a language stored, the first-run rule leaves the gold alone.
 got=$(printf 'store\nquit\n' | "$trivia" --driver --data-dir "$dir" 2>/dev/null | grep '^altin=')
 [ "$got" = "altin=7" ] || { echo "the store lost altin: $got"; exit 1; }
 echo "driver protocol: ok"
