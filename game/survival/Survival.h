@@ -1,0 +1,65 @@
+#pragma once
+// The survival run: random questions with repeats against a clock that starts
+// at 60 s and gains 3 s per correct answer. The first wrong answer, the clock
+// reaching zero or the 61st answer ends the run. A run lives as long as its
+// scene: a new run is a fresh load, and nothing is saved.
+
+#include <string>
+#include <vector>
+
+#include "engine/Components.h"
+#include "game/ads/Gecis.h"
+
+class Survival : public eng::Component {
+ public:
+  static void describe(eng::Bind<Survival>& b);
+
+  static constexpr int kSoruAraligi = 46;  // draws from bank entries 0..45; 46 and 47 are never asked
+  static constexpr int kSoruSiniri = 61;   // answers a run accepts at most
+  static constexpr float kBaslangic = 60.0f;
+  static constexpr float kEkSure = 3.0f;   // per correct answer
+  static constexpr double kBekleme = 0.5;  // from an answer to its next step
+
+  // Bound in the scene on each answer button, with the button's letter.
+  void CevapKontrol(const std::string& cevap);
+
+  Gecis* gecisReklam = nullptr;
+  std::vector<std::string> sorular;
+  std::vector<std::string> cevaplar;
+  std::vector<std::string> dogruCevaplar;
+  eng::Color dogruRenk;
+  eng::Color yanlisRenk;
+  eng::Color normalRenk;
+  std::string butonBg;
+  std::vector<eng::Button*> cevapButonlari;  // A, B, C, D; child 0 of each holds its option label
+  eng::Object* SoruPanel = nullptr;
+  eng::Object* YanlışPanel = nullptr;
+  eng::Object* BittiPanel = nullptr;
+  int32_t kacSoruSorduk = 0;  // answers accepted, correct and wrong
+  int32_t kacinciSoru = 0;    // bank index of the question on screen
+  int32_t skor = 0;           // correct answers
+  eng::Text* soruText = nullptr;
+  eng::Text* zamanText = nullptr;
+  eng::Text* skorText = nullptr;
+
+ private:
+  eng::Text* skorText2 = nullptr;  // the wrong panel's score
+  eng::Text* skorText3 = nullptr;  // the finished panel's score, written only after 61 answers
+  eng::Sound* _ses = nullptr;
+
+ public:
+  bool oyunAktif = true;  // the answer gate
+  float zaman = kBaslangic;
+
+ private:
+  void sceneStart() override;
+  void frame() override;  // the clock: runs on below zero, never clamped
+
+  void SoruGetir();
+  void Efektler(const std::string& dy, const std::string& cevap);
+  void NormaleDondur();
+  void ButonlarıAcKapat(const std::string& acKapa);
+  void YanlışPanelAçılışı();
+
+  char ayirac_ = '.';  // the clock's decimal separator, by the stored language
+};
