@@ -128,9 +128,12 @@ class Parser {
   static void keys(const json& j, const std::string& path, const std::string& what,
                    std::initializer_list<const char*> allowed) {
     if (!j.is_object()) fail(path, what, "expected an object");
-    for (auto& [key, _] : j.items())
+    for (auto& item : j.items()) {
+      // A named copy, not a structured binding: clang before 16 cannot capture those.
+      const std::string& key = item.key();
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
         fail(path, what + "." + key, "unknown key");
+    }
   }
 
   static std::string str(const json& j, const std::string& path, const std::string& field) {
