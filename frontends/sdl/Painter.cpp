@@ -1,12 +1,9 @@
 #include "frontends/sdl/Painter.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Layout.h"
-#include "tools/imagegen/Catalog.h"
 
 namespace window {
 
@@ -27,12 +24,9 @@ constexpr eng::Color kShade{0, 0, 0, 0.45f};
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, eng::Host& host, TextCache& texts)
-    : renderer_(renderer), host_(host), texts_(texts) {}
+    : renderer_(renderer), host_(host), texts_(texts), images_(renderer, host) {}
 
-Painter::~Painter() {
-  for (auto& [name, a] : assets_)
-    if (a.texture) SDL_DestroyTexture(a.texture);
-}
+Painter::~Painter() = default;
 
 eng::Rect Painter::sceneBox(const eng::Engine& engine, int w, int h) {
   return eng::letterbox(static_cast<float>(w), static_cast<float>(h), engine.cameraAspect());
@@ -61,6 +55,7 @@ void Painter::frame(const eng::Button* pressed, const std::optional<HouseAdvert:
 
   if (advertView) advert(*advertView, w, h);
   texts_.sweep();
+  images_.sweep();
 }
 
 void Painter::object(const eng::Object& o, const eng::Rect& canvas, const eng::Button* pressed) {
@@ -85,68 +80,29 @@ void Painter::object(const eng::Object& o, const eng::Rect& canvas, const eng::B
   }
 }
 
-const Painter::Asset* Painter::asset(const std::string& name) {
-  if (auto it = assets_.find(name); it != assets_.end()) return it->second.texture ? &it->second : nullptr;
-  Asset a;
-  const std::string file = host_.findAsset("images/" + name + ".png");
-  SDL_Surface* s = file.empty() ? nullptr : IMG_Load(file.c_str());
-  if (s) {
-    a.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    a.w = s->w;
-    a.h = s->h;
-    SDL_FreeSurface(s);
-  }
-  if (a.texture) {
-    SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(a.texture, SDL_ScaleModeLinear);
-    if (const auto* spec = imagegen::findImage(name); spec && spec->slice > 0)
-      a.slice = static_cast<float>(spec->slice) * a.w / spec->width;  // an authored file of another size keeps the proportion
-  } else {
-    host_.log().line("window: no image asset \"" + name + "\" (images/" + name + ".png" +
-                     (file.empty() ? "" : std::string(": ") + IMG_GetError()) + "); drawn as a plain rectangle");
-  }
-  auto& stored = assets_[name] = a;
-  return stored.texture ? &stored : nullptr;
-}
-
 void Painter::fill(const eng::Rect& canvas, eng::Color c) {
   if (c.a <= 0) return;
   const SDL_FRect r = toF(eng::canvasToScreen(canvas, box_));
+  // An opaque fill needs no blending: on a software renderer that is a plain memory fill.
+  SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
   SDL_RenderFillRectF(renderer_, &r);
 }
 
 void Painter::image(const std::string& name, const eng::Rect& canvas, eng::Color c) {
   if (c.a <= 0) return;
-  const Asset* a = name.empty() ? nullptr : asset(name);
-  if (!a) return fill(canvas, c);
-  SDL_SetTextureColorMod(a->texture, byte(c.r), byte(c.g), byte(c.b));
-  SDL_SetTextureAlphaMod(a->texture, byte(c.a));
+  if (name.empty()) return fill(canvas, c);
+  // Whole pixels, rounded edge by edge, so neighbours meet without a seam.
   const eng::Rect s = eng::canvasToScreen(canvas, box_);
-
-  if (a->slice <= 0) {
-    // Icons keep their shape, centred in their rect.
-    const float k = std::min(s.w / a->w, s.h / a->h);
-    const SDL_FRect d{s.x + (s.w - a->w * k) / 2, s.y + (s.h - a->h * k) / 2, a->w * k, a->h * k};
-    SDL_RenderCopyF(renderer_, a->texture, nullptr, &d);
+  const int x0 = static_cast<int>(std::lround(s.x)), x1 = static_cast<int>(std::lround(s.x + s.w));
+  const int y0 = static_cast<int>(std::lround(s.y)), y1 = static_cast<int>(std::lround(s.y + s.h));
+  const ImageCache::Sized t = images_.get(name, x1 - x0, y1 - y0, unit_, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+  if (!t.texture) {
+    if (x1 > x0 && y1 > y0) fill(canvas, c);  // a missing asset still shows where its image is
     return;
   }
-  // Nine-slice: corners keep their size in canvas units, edges and middle
-  // stretch. Pixel edges are rounded once and shared, so no seam shows.
-  const float corner = std::min({a->slice * unit_, s.w / 2, s.h / 2});
-  const float src = std::min({a->slice, a->w / 2.0f, a->h / 2.0f});
-  const int dx[4] = {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.x + corner)),
-                     static_cast<int>(std::lround(s.x + s.w - corner)), static_cast<int>(std::lround(s.x + s.w))};
-  const int dy[4] = {static_cast<int>(std::lround(s.y)), static_cast<int>(std::lround(s.y + corner)),
-                     static_cast<int>(std::lround(s.y + s.h - corner)), static_cast<int>(std::lround(s.y + s.h))};
-  const int sl = static_cast<int>(std::lround(src));
-  const int sx[4] = {0, sl, a->w - sl, a->w}, sy[4] = {0, sl, a->h - sl, a->h};
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      const SDL_Rect from{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-      const SDL_Rect to{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-      if (to.w > 0 && to.h > 0 && from.w > 0 && from.h > 0) SDL_RenderCopy(renderer_, a->texture, &from, &to);
-    }
+  const SDL_Rect d{x0 + (x1 - x0 - t.w) / 2, y0 + (y1 - y0 - t.h) / 2, t.w, t.h};
+  SDL_RenderCopy(renderer_, t.texture, nullptr, &d);
 }
 
 void Painter::text(const std::string& s, const eng::Rect& canvas, float size, eng::Color c, eng::Align align,
@@ -154,10 +110,9 @@ void Painter::text(const std::string& s, const eng::Rect& canvas, float size, en
   if (s.empty() || c.a <= 0) return;
   const eng::Rect r = eng::canvasToScreen(canvas, box_);
   const int px = std::max(1, static_cast<int>(std::lround(size * unit_)));
-  auto t = texts_.get(renderer_, s, px, bold, align, static_cast<int>(r.w), static_cast<int>(r.h));
+  auto t = texts_.get(renderer_, s, px, bold, align, static_cast<int>(r.w), static_cast<int>(r.h),
+                      {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
   if (!t.texture) return;
-  SDL_SetTextureColorMod(t.texture, byte(c.r), byte(c.g), byte(c.b));
-  SDL_SetTextureAlphaMod(t.texture, byte(c.a));
   const float x = align == eng::Align::Left    ? r.x
                   : align == eng::Align::Right ? r.x + r.w - t.w
                                                : r.x + (r.w - t.w) / 2;

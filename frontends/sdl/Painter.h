@@ -5,12 +5,12 @@
 
 #include <SDL.h>
 
-#include <map>
 #include <optional>
 #include <string>
 
 #include "engine/Host.h"
 #include "frontends/sdl/HouseAdvert.h"
+#include "frontends/sdl/ImageCache.h"
 #include "frontends/sdl/TextCache.h"
 
 namespace window {
@@ -32,13 +32,6 @@ class Painter {
   static eng::Rect advertBox(int w, int h);
 
  private:
-  struct Asset {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    float slice = 0;  // nine-slice corner in texture pixels; 0: drawn whole, keeping its shape
-  };
-
-  const Asset* asset(const std::string& name);
   void object(const eng::Object& o, const eng::Rect& canvas, const eng::Button* pressed);
   void advert(const HouseAdvert::View& view, int outW, int outH);
 
@@ -50,7 +43,7 @@ class Painter {
   SDL_Renderer* renderer_;
   eng::Host& host_;
   TextCache& texts_;
-  std::map<std::string, Asset> assets_;  // a name that failed to load maps to an empty Asset
+  ImageCache images_;
   eng::Rect box_;     // the canvas on the output
   float unit_ = 1;    // output pixels per canvas unit, for sizes
 };

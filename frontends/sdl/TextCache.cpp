@@ -63,20 +63,63 @@ TTF_Font* TextCache::face(int px, bool bold) {
   return f;
 }
 
-SDL_Surface* TextCache::render(const std::string& text, int px, bool bold, eng::Align align, int wrap) {
+namespace {
+// Breaks `text` into lines no wider than `wrap` pixels, between words; a word
+// wider than that gets a line of its own. SDL_ttf's own wrapping would carry
+// the breaking space to the start of the next line, which shows in centred text.
+std::string breakLines(TTF_Font* f, const std::string& text, int wrap) {
+  auto width = [f](const std::string& s) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    return w;
+  };
+  std::string out, line;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string paragraph = text.substr(start, end - start);
+    line.clear();
+    std::size_t p = 0;
+    while (p < paragraph.size()) {
+      std::size_t q = paragraph.find(' ', p);
+      if (q == std::string::npos) q = paragraph.size();
+      const std::string word = paragraph.substr(p, q - p);
+      p = q + 1;
+      if (word.empty()) continue;
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (line.empty() || width(longer) <= wrap) {
+        line = longer;
+      } else {
+        out += line + "\n";
+        line = word;
+      }
+    }
+    out += line;
+    if (end < text.size()) out += "\n";
+    start = end + 1;
+  }
+  return out;
+}
+}  // namespace
+
+SDL_Surface* TextCache::render(const std::string& text, int px, bool bold, eng::Align align, int wrap,
+                               SDL_Color color) {
   TTF_Font* f = face(px, bold);
   if (!f) return nullptr;
   TTF_SetFontWrappedAlign(f, align == eng::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                              : align == eng::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                           : TTF_WRAPPED_ALIGN_CENTER);
-  return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                        static_cast<Uint32>(std::max(wrap, 0)));
+  const std::string lines = wrap > 0 ? breakLines(f, text, wrap) : text;
+  if (lines.empty()) return nullptr;
+  return TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), color, 0);
 }
 
 TextCache::Rendered TextCache::get(SDL_Renderer* renderer, const std::string& text, int px, bool bold,
-                                   eng::Align align, int wrap, int maxH) {
+                                   eng::Align align, int wrap, int maxH, SDL_Color color) {
   if (text.empty() || px <= 0 || regular_.empty()) return {};
-  Key key{text, px, bold, static_cast<int>(align), wrap, maxH};
+  Key key{text, px, bold, static_cast<int>(align), wrap, maxH,
+          static_cast<Uint32>(color.r) << 24 | color.g << 16 | color.b << 8 | color.a};
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.used = frame_;
     return it->second.r;
@@ -86,8 +129,8 @@ TextCache::Rendered TextCache::get(SDL_Renderer* renderer, const std::string& te
   SDL_Surface* s = nullptr;
   for (int size = px;; size = std::max(floorPx, std::min(size - 1, static_cast<int>(size * 0.9)))) {
     if (s) SDL_FreeSurface(s);
-    s = render(text, size, bold, align, wrap);
-    if (!s || maxH <= 0 || s->h <= maxH || size == floorPx) break;
+    s = render(text, size, bold, align, wrap, color);
+    if (!s || size == floorPx || ((maxH <= 0 || s->h <= maxH) && (wrap <= 0 || s->w <= wrap))) break;
   }
   Rendered r;
   if (s) {

@@ -1,8 +1,8 @@
 #pragma once
-// Texts as textures: UTF-8, wrapped to a width, aligned, rendered white so the
-// draw call tints them (the same texture serves every colour, a dimmed button
-// and a fade). A text too tall for its rect is set smaller, down to half its
-// size, rather than spilling over what lies below it. Textures and faces not
+// Texts as textures: UTF-8, wrapped to a width, aligned, in their colour (a
+// plain copy is a software renderer's fast path; a tint at draw time is not).
+// A text too tall for its rect (or with a word too wide for it) is set
+// smaller, down to half its size, rather than spilling over its neighbours. Textures and faces not
 // used for a while are dropped, so a clock that changes every frame does not
 // pile them up.
 
@@ -37,13 +37,13 @@ class TextCache {
   // `px` is the glyph height in pixels, `wrap` the width to wrap at, `maxH` the
   // height it should fit in. Valid until the next sweep().
   Rendered get(SDL_Renderer* renderer, const std::string& text, int px, bool bold, eng::Align align, int wrap,
-               int maxH);
+               int maxH, SDL_Color color);
 
   // Once a drawn frame: forgets what has not been drawn for a while.
   void sweep();
 
  private:
-  using Key = std::tuple<std::string, int, bool, int, int, int>;  // text, px, bold, align, wrap, maxH
+  using Key = std::tuple<std::string, int, bool, int, int, int, Uint32>;  // text, px, bold, align, wrap, maxH, colour
   struct Entry {
     Rendered r;
     uint64_t used;
@@ -54,7 +54,7 @@ class TextCache {
   };
 
   TTF_Font* face(int px, bool bold);
-  SDL_Surface* render(const std::string& text, int px, bool bold, eng::Align align, int wrap);
+  SDL_Surface* render(const std::string& text, int px, bool bold, eng::Align align, int wrap, SDL_Color color);
 
   std::vector<char> regular_, bold_;  // font files, read once; faces of every size open from memory
   std::map<Key, Entry> texts_;

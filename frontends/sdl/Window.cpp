@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "engine/ui/Layout.h"
 #include "frontends/sdl/HouseAdvert.h"
@@ -30,6 +32,40 @@ class SdlPlatform final : public eng::Platform {
       std::fprintf(stderr, "trivia: cannot open %s: %s\n", address.c_str(), SDL_GetError());
   }
 };
+
+// The GL renderer's rasteriser, when it is Mesa's CPU one (llvmpipe,
+// softpipe): what Xvfb and a machine without a GPU offer. Empty otherwise.
+std::string cpuRasteriser(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const GLubyte*(GLAPIENTRY*)(GLenum);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+  const std::string s = name ? reinterpret_cast<const char*>(name) : "";
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (s.find(cpu) != std::string::npos) return s;
+  return {};
+}
+
+// Vsync where the display offers it. A GL that draws on the CPU costs several
+// times what SDL's own software renderer does for frames like ours (flat
+// shapes and text copied unscaled), so that one is passed over unless the
+// player chose a driver with SDL_RENDER_DRIVER.
+SDL_Renderer* makeRenderer(SDL_Window* win, eng::Log& log) {
+  SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (ren && !(chosen && *chosen)) {
+    if (const std::string cpu = cpuRasteriser(ren); !cpu.empty()) {
+      SDL_DestroyRenderer(ren);
+      // The window surface straight to the screen, not through GL again.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+      log.line("window: GL draws on the CPU here (" + cpu + "); using SDL's software renderer");
+    }
+  }
+  if (!ren) ren = SDL_CreateRenderer(win, -1, 0);
+  return ren;
+}
 
 // One input for the frame: the player's taps, keys and back presses are
 // queued and handed to the engine one a frame, so a quick double tap is two taps.
@@ -246,8 +282,7 @@ int run(eng::Host& host, long frames) {
   SDL_Renderer* ren = nullptr;
   if (win) {
     SDL_SetWindowMinimumSize(win, kWidth / 3, kHeight / 3);
-    ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!ren) ren = SDL_CreateRenderer(win, -1, 0);
+    ren = makeRenderer(win, host.log());
   }
   if (!ren) {
     std::fprintf(stderr, "trivia: no window: %s\n", SDL_GetError());
@@ -275,7 +310,7 @@ bool shot(eng::Host& host, const std::string& file, std::string& why) {
     return false;
   }
   IMG_Init(IMG_INIT_PNG);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kShotWidth, kShotHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kShotWidth, kShotHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* ren = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   bool ok = false;
   if (!ren) {
