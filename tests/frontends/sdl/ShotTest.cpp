@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,7 +81,10 @@ eng::Color colorOf(const nlohmann::json& j) {
   return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
 }
 
-std::string tempFile(const std::string& name) { return testing::TempDir() + "trivia_shot_" + name + ".png"; }
+// Tests run as parallel processes under ctest: each file name is its own.
+std::string tempFile(const std::string& name) {
+  return testing::TempDir() + "trivia_shot_" + std::to_string(getpid()) + "_" + name + ".png";
+}
 
 Png shoot(TestGame& g, const std::string& name) {
   const std::string file = tempFile(name);
