@@ -1,0 +1,133 @@
+#include "frontends/text/Session.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/ads/Ads.h"
+#include "engine/ui/Layout.h"
+
+namespace terminal {
+
+void Session::resize(int cols, int rows, float cellAspect) {
+  cols_ = cols;
+  rows_ = rows;
+  cellAspect_ = cellAspect;
+}
+
+void Session::press(const KeyPress& k) {
+  if (engine_.ads().showing()) {
+    if (k.key == Key::Enter || k.key == Key::Back) ad_.close(engine_.ads());
+    return;
+  }
+  if (tooSmall()) return;
+  switch (k.key) {
+    case Key::Tab:
+    case Key::BackTab:
+    case Key::Up:
+    case Key::Down:
+    case Key::Left:
+    case Key::Right:
+      moveFocus(k.key);
+      break;
+    case Key::Enter:
+      for (auto& b : shown_.buttons)
+        if (b.path == focus_) input_.tap = b.canvas.centre();
+      break;
+    case Key::Back:
+      input_.back = true;
+      break;
+    case Key::Letter: {
+      char32_t c = k.letter;
+      if (c >= U'a' && c <= U'd') c = c - U'a' + U'A';
+      if (c >= U'1' && c <= U'4') c = c - U'1' + U'A';
+      if (c >= U'A' && c <= U'D') tapButtonNamed(std::string(1, static_cast<char>(c)));
+      break;
+    }
+  }
+}
+
+void Session::tapButtonNamed(const std::string& name) {
+  std::optional<eng::Vec2> at;
+  // The topmost of them, should a scene show more than one.
+  eng::forEachShown(engine_, [&](const eng::Object& o, const eng::Rect& r) {
+    if (o.button() && o.name() == name) at = r.centre();
+  });
+  if (at) input_.tap = at;
+}
+
+void Session::click(int col, int row) {
+  if (engine_.ads().showing()) {
+    if (shown_.adClose.contains(col, row)) ad_.close(engine_.ads());
+    return;
+  }
+  if (tooSmall()) return;
+  // A click on a button as drawn taps that button: its cells are rounded from
+  // its rect, and the cell's centre can fall just outside it at an edge.
+  if (const ButtonSpot* b = shown_.buttonAtCell(col, row)) {
+    input_.tap = b->canvas.centre();
+    return;
+  }
+  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
+  if (map.onCanvas(col, row)) input_.tap = map.toCanvas(col, row);
+}
+
+void Session::moveFocus(Key key) {
+  int current = -1;
+  for (std::size_t i = 0; i < shown_.buttons.size(); ++i)
+    if (shown_.buttons[i].path == focus_) current = static_cast<int>(i);
+  const int next = nextFocus(shown_.buttons, current, key);
+  if (next >= 0) focus_ = shown_.buttons[next].path;
+}
+
+void Session::frame(double seconds) {
+  if (tooSmall()) {
+    composeTooSmall(cols_, rows_, kMinCols, kMinRows, shown_);
+    input_ = {};
+    return;
+  }
+  ad_.run(engine_.ads(), seconds);
+  const eng::FrameInput input = input_;
+  input_ = {};
+  engine_.frame(seconds, input, [this] { draw(); });
+}
+
+void Session::draw() {
+  // A new scene starts with the focus on its first button.
+  if (engine_.sceneIndex() != scene_) focus_.clear();
+  scene_ = engine_.sceneIndex();
+  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
+  DrawRequest request{focus_, ad_.panel(engine_.ads()), unicode};
+  compose(engine_, map, request, shown_);
+  focus_ = shown_.focus;
+}
+
+int nextFocus(const std::vector<ButtonSpot>& buttons, int current, Key key) {
+  const int n = static_cast<int>(buttons.size());
+  if (n == 0) return -1;
+  if (current < 0 || current >= n) return 0;
+  if (key == Key::Tab) return (current + 1) % n;
+  if (key == Key::BackTab) return (current + n - 1) % n;
+  // Arrows: the nearest centre that way, a sideways step counting double.
+  const eng::Vec2 from = buttons[current].canvas.centre();
+  int best = -1;
+  float bestScore = std::numeric_limits<float>::max();
+  for (int i = 0; i < n; ++i) {
+    if (i == current) continue;
+    const eng::Vec2 to = buttons[i].canvas.centre();
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    float along = 0, across = 0;
+    switch (key) {
+      case Key::Down: along = dy, across = dx; break;
+      case Key::Up: along = -dy, across = dx; break;
+      case Key::Right: along = dx, across = dy; break;
+      case Key::Left: along = -dx, across = dy; break;
+      default: return current;
+    }
+    if (along <= 0.5f) continue;
+    const float score = along + 2 * std::fabs(across);
+    if (score < bestScore) bestScore = score, best = i;
+  }
+  return best >= 0 ? best : current;
+}
+
+}  // namespace terminal
