@@ -177,8 +177,11 @@ std::string prepareFile(const std::string& path, Log& log) {
   if (errno != EEXIST) return "cannot create the file: " + errnoText();
   for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0777) == kFileMode) continue;
-    if (::chmod(file.c_str(), kFileMode) != 0) {
+    // Only the bits of others go: a file its user made read-only stays so, and
+    // opens read-only.
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0777) == (st.st_mode & kFileMode))
+      continue;
+    if (::chmod(file.c_str(), st.st_mode & kFileMode) != 0) {
       log.line("store: cannot make " + file + " readable by its user only: " + errnoText());
     }
   }
