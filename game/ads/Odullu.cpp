@@ -1,0 +1,68 @@
+#include "game/ads/Odullu.h"
+
+#include "game/Settings.h"
+#include "game/data/Keys.h"
+#include "game/level/Altin.h"
+#include "game/level/SoruKontrol.h"
+#include "game/menus/Sahneler.h"
+
+namespace {
+
+// The stored balance + 20, read and written at once.
+void depoyaAltinEkle(eng::Store& store) {
+  store.write(anahtar::altin, altin::ekle(store.read(anahtar::altin), altin::kOdul));
+}
+
+}  // namespace
+
+void Odullu::sceneStart() { RequestRewarded(); }
+
+void Odullu::RequestRewarded() {
+  rewardedAd = engine().ads().createRewarded(ayar::kOdulluBirimi);
+  // Runs on the SDK's thread: it reads nothing of the game and only hands the
+  // work to the main thread. The engine outlives every notification (the
+  // host drains them before it goes).
+  eng::Engine* motor = &engine();
+  std::weak_ptr<const bool> canli = canli_;
+  rewardedAd->onUserEarnedReward([motor, canli, this](eng::ads::Ad& sender, const eng::ads::Reward& reward) {
+    std::shared_ptr<eng::ads::Ad> gonderen = sender.shared_from_this();
+    motor->mainThread().post([motor, canli, this, gonderen = std::move(gonderen), reward] {
+      if (canli.expired()) {
+        depoyaAltinEkle(motor->store());
+        return;
+      }
+      HandleUserEarnedReward(gonderen.get(), reward);
+    });
+  });
+  rewardedAd->load(eng::ads::AdRequest::Builder().build());
+}
+
+void Odullu::ReklamGoster() {
+  if (!rewardedAd || !rewardedAd->isLoaded()) return;
+  rewardedAd->show();
+  RequestRewarded();
+  if (_ses) _ses->play();
+}
+
+void Odullu::HandleUserEarnedReward(const void*, const eng::ads::Reward&) {
+  // The scene that is current now, not the one in which the advert was asked for.
+  if (engine().sceneIndex() == sahne::kMarket) {
+    AltinVer();
+  } else if (sk) {
+    sk->OdulluReklam("o");
+  } else {
+    // A placement outside the market without its level controller: the
+    // reward still reaches the stored balance.
+    AltinVer();
+  }
+}
+
+void Odullu::AltinVer() { depoyaAltinEkle(engine().store()); }
+
+void Odullu::describe(eng::Bind<Odullu>& b) {
+  b.field("sk", &Odullu::sk)
+      .field("_ses", &Odullu::_ses)
+      .action("ReklamGoster", &Odullu::ReklamGoster)
+      .action("RequestRewarded", &Odullu::RequestRewarded);
+}
+ENG_COMPONENT(Odullu, "Odullu")

@@ -1,0 +1,39 @@
+#pragma once
+// The rewarded placement: an advert the player chooses to watch for 20 gold.
+// Like the interstitial one it keeps an advert loading or loaded ahead of need.
+//
+// The SDK raises the earned-reward notification on its own thread. The
+// subscription only posts the work to the main thread; there the reward goes
+// to the market's stored balance (market scene) or to the level game's
+// running balance (through `sk`). A reward earned after this placement is gone
+// (its scene was left while the advert played) still reaches the stored
+// balance: an earned reward is never lost.
+
+#include <memory>
+
+#include "engine/Components.h"
+
+class SoruKontrol;
+
+class Odullu : public eng::Component {
+ public:
+  static void describe(eng::Bind<Odullu>& b);
+  void sceneStart() override;
+
+  void RequestRewarded();
+  void ReklamGoster();
+  // Main thread only. The sender and the reward record are not read: every
+  // earned reward is worth the same 20 gold.
+  void HandleUserEarnedReward(const void* sender, const eng::ads::Reward& reward);
+
+  SoruKontrol* sk = nullptr;  // the level controller; may stay empty in the market
+
+ private:
+  void AltinVer();
+
+  std::shared_ptr<eng::ads::RewardedAd> rewardedAd;
+  eng::Sound* _ses = nullptr;
+  // Work posted from the SDK's thread holds a weak handle on this; it is
+  // dropped with the component, on the main thread, before the component goes.
+  std::shared_ptr<const bool> canli_ = std::make_shared<const bool>(true);
+};
