@@ -356,7 +356,7 @@ std::optional<SceneDesc> parseScene(const std::string& text, const std::string& 
   json root;
   try {
     root = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // parse_error, and out_of_range for a number too large for a double
     error = file + ": bad JSON: " + e.what();
     return std::nullopt;
   }
