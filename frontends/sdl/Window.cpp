@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
@@ -254,12 +255,23 @@ std::string prefPath() {
 }
 
 bool canOpen(std::string& why) {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  const bool driverChosen = chosen && *chosen;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without a display server SDL would try the console (KMSDRM) and, failing
+  // that, draw into memory: neither is a window the player can see.
+  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    why = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
   }
-  if (SDL_GetNumVideoDisplays() < 1) {
-    why = "no display";
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (SDL_GetNumVideoDisplays() < 1 || (!driverChosen && (driver == "offscreen" || driver == "dummy"))) {
+    why = "no display" + (driver.empty() ? std::string() : " (SDL found only its " + driver + " video driver)");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
