@@ -171,6 +171,16 @@ void centred(Screen& s, int row, std::u32string_view text, const eng::Color& fg,
   s.write(area.col + std::max(0, (area.cols - w) / 2), row, lines[0], fg, attrs, area, nullptr);
 }
 
+// Up to three lines on a band across the foot of the screen.
+void drawNotice(Screen& s, const std::string& notice, bool unicode) {
+  const CellRect all = s.bounds();
+  const auto lines = fit(decodeUtf8(notice), std::max(1, all.cols - 2), 3, unicode);
+  const int n = static_cast<int>(lines.size());
+  const CellRect band{0, all.rows - n, all.cols, n};
+  s.fill(band, kAdPanelColour, nullptr);
+  for (int i = 0; i < n; ++i) centred(s, band.row + i, lines[i], kFocusColour, kBold, band);
+}
+
 void drawAdvert(Composed& out, const AdPanel& ad) {
   Screen& s = out.screen;
   const CellRect all = s.bounds();
@@ -246,6 +256,7 @@ void compose(const eng::Engine& engine, const CellMap& map, const DrawRequest& r
     out.focus = out.buttons[focused].path;
     markFocus(out.screen, reachable[focused], out.buttons[focused].cells, request.unicode);
   }
+  if (!request.notice.empty()) drawNotice(out.screen, request.notice, request.unicode);
   if (request.ad) drawAdvert(out, *request.ad);
 }
 

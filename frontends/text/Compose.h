@@ -29,6 +29,7 @@ struct AdPanel {
 struct DrawRequest {
   std::string focus;           // path of the button the player wants focused
   std::optional<AdPanel> ad;   // an advert covers the screen
+  std::string notice;          // a line for the player at the foot of the screen, or ""
   bool unicode = true;         // the terminal shows UTF-8 (else "..." for "…")
 };
 

@@ -1,9 +1,11 @@
 #include "frontends/text/Session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/ads/Ads.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Layout.h"
 
 namespace terminal {
@@ -88,7 +90,13 @@ void Session::frame(double seconds) {
   ad_.run(engine_.ads(), seconds);
   const eng::FrameInput input = input_;
   input_ = {};
+  noticeLeft_ = std::max(0.0, noticeLeft_ - seconds);
   engine_.frame(seconds, input, [this] { draw(); });
+  for (auto& r : engine_.platform().take())
+    if (r.kind == eng::Platform::Request::Open) {
+      notice_ = "Open in a browser: " + r.address;
+      noticeLeft_ = kNoticeSeconds;
+    }
 }
 
 void Session::draw() {
@@ -96,7 +104,7 @@ void Session::draw() {
   if (engine_.sceneIndex() != scene_) focus_.clear();
   scene_ = engine_.sceneIndex();
   CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
-  DrawRequest request{focus_, ad_.panel(engine_.ads()), unicode};
+  DrawRequest request{focus_, ad_.panel(engine_.ads()), noticeLeft_ > 0 ? notice_ : "", unicode};
   compose(engine_, map, request, shown_);
   focus_ = shown_.focus;
 }

@@ -8,6 +8,9 @@
 // answer buttons "A".."D"; Escape or Backspace is the back key. While an
 // advert shows, Enter or Escape (or a click on its close box) closes it once
 // it may be closed, and nothing reaches the game.
+//
+// A terminal cannot open a web page for the player, so an address the game
+// asks to open (more games) is shown at the foot of the screen for a while.
 
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@ namespace terminal {
 
 inline constexpr int kMinCols = 40;  // the smallest terminal the game is laid out for
 inline constexpr int kMinRows = 24;
+inline constexpr double kNoticeSeconds = 8;
 
 enum class Key { Letter, Tab, BackTab, Up, Down, Left, Right, Enter, Back };
 struct KeyPress {
@@ -63,6 +67,8 @@ class Session {
   int scene_ = -1;  // the scene drawn last
   eng::FrameInput input_;
   AdCountdown ad_;
+  std::string notice_;      // the last address the game asked to open
+  double noticeLeft_ = 0;   // seconds it stays on screen
 };
 
 // The next focus among `buttons` from the one at `current` (-1: none) for a

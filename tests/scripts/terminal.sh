@@ -10,6 +10,7 @@
 # no terminal front end.
 set -uo pipefail
 trivia=$1
+export LC_ALL=C.UTF-8  # the pane's letters are counted as letters, not bytes
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: skipping the terminal checks"
@@ -86,6 +87,22 @@ focus_on() {
   fail "no button \"$1\" took the focus (focus on \"$(focused)\")"
 }
 
+# A press of the left mouse button on the first letter of a text, sent as the
+# terminal reports it (xterm's mouse report: button, column, row).
+click_on() {
+  local n=0 line prefix seq
+  while IFS= read -r line; do
+    if [[ $line == *"$1"* ]]; then
+      prefix=${line%%"$1"*}
+      printf -v seq '\e[M%b%b%b' '\x20' "\\x$(printf %x $((33 + ${#prefix})))" "\\x$(printf %x $((33 + n)))"
+      tm send-keys -t play -l "$seq"
+      return 0
+    fi
+    n=$((n + 1))
+  done < <(screen)
+  fail "nothing reads \"$1\" to click on"
+}
+
 # The terminal after the game has ended with exit code $1.
 check_restored() {
   wait_for "rc=$1"
@@ -103,7 +120,7 @@ check_restored() {
 start_game() {
   tm send-keys -t play "clear" Enter
   sleep 0.2
-  tm send-keys -t play "'$trivia' --text --data-dir '$data' --seed 7; echo rc=\$?" Enter
+  tm send-keys -t play "'$trivia' --text --data-dir '$data' --seed 7 $*; echo rc=\$?" Enter
 }
 
 # A shell with a prompt of our own and no start-up files, so what is left
@@ -143,10 +160,10 @@ tm send-keys -t play Enter
 check_restored 0
 
 # --- Ctrl-C in a scene: the language is stored now, so the menu comes first.
+# This time the mouse goes to the mode choice.
 start_game
 wait_for "Agent Trivia"
-focus_on Play
-tm send-keys -t play Enter
+click_on Play
 wait_for "Choose a Mode"
 tm send-keys -t play C-c
 check_restored 130
@@ -161,5 +178,9 @@ for sig in TERM:143 HUP:129 SEGV:139 ABRT:134; do
   kill -s "${sig%%:*}" "$game"
   check_restored "${sig##*:}"
 done
+
+# --- A count of frames ends the game by itself.
+start_game --frames 60
+check_restored 0
 
 echo "terminal: ok"

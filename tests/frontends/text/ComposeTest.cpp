@@ -38,7 +38,7 @@ class Compose : public ::testing::Test {
   Compose() : g({kScene}) { g.engine->start(); }
 
   const Composed& draw(const std::string& focus = "", std::optional<AdPanel> ad = std::nullopt) {
-    compose(*g.engine, CellMap(60, 40), DrawRequest{focus, ad, true}, out);
+    compose(*g.engine, CellMap(60, 40), DrawRequest{focus, ad, "", true}, out);
     return out;
   }
   std::string row(int r) { return out.screen.line(r); }

@@ -74,6 +74,19 @@ TEST_F(Play, TheFocusStartsOverInEachNewScene) {
   EXPECT_EQ(s.focus(), "Canvas/Levels");
 }
 
+TEST_F(Play, AnAddressTheGameOpensIsShownForAWhile) {
+  g.store().write("dil", 2);
+  begin();
+  for (int i = 0; i < 10 && s.focus() != "Canvas/MoreGames"; ++i) press(Key::Tab);
+  ASSERT_EQ(s.focus(), "Canvas/MoreGames");
+  press(Key::Enter);
+  frames(1);
+  EXPECT_TRUE(shows("Open in a browser:"));
+  EXPECT_TRUE(shows("https://"));
+  frames(static_cast<int>(kNoticeSeconds * 60));
+  EXPECT_FALSE(shows("Open in a browser"));
+}
+
 TEST_F(Play, TheBackKeyLeavesTheScene) {
   g.store().write("dil", 2);
   begin();
