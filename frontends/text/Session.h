@@ -4,8 +4,8 @@
 // hand with frames of their own length.
 //
 // Keys: Tab / Shift-Tab and the arrows move the focus between the buttons that
-// can be reached, Enter taps the focused one; A..D and 1..4 tap the shown
-// answer buttons "A".."D"; Escape or Backspace is the back key. While an
+// can be reached, Enter (or Space) taps the focused one; A..D and 1..4 tap the
+// shown answer buttons "A".."D"; Escape or Backspace is the back key. While an
 // advert shows, Enter or Escape (or a click on its close box) closes it once
 // it may be closed, and nothing reaches the game.
 //
