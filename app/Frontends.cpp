@@ -51,6 +51,7 @@ driver::ShotFn shotFunction() {
 }
 
 int play(eng::HostOptions options, bool text, long frames) {
+  (void)text;  // only a build with a window has a choice to make
 #if TRIVIA_HAVE_WINDOW
   if (!text) {
     std::string why;
@@ -73,7 +74,6 @@ int play(eng::HostOptions options, bool text, long frames) {
   return terminal::run(*host, frames);
 #else
   (void)options;
-  (void)text;
   (void)frames;
   std::fprintf(stderr, "trivia: this build has no front end to play in; try --driver\n");
   return 1;
