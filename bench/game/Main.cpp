@@ -1,0 +1,267 @@
+// trivia_bench: every figure of the game in one table, against its target.
+// In-process (Google Benchmark, headless, real content): scene loads, the
+// game's work in a frame, a store write, a whole level game. Whole processes
+// (on Xvfb): start-up to the first drawn frame and peak memory against a bare
+// SDL2 program drawing one frame, the CPU of the menu left open for 10 s
+// against a bare SDL2 loop at the same 60 frames a second; and the soak's
+// events per second. Targets are reported, not asserted.
+//
+//   trivia_bench [--no-process] [--benchmark_filter=...]
+
+#include <benchmark/benchmark.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/game/Process.h"
+
+namespace {
+
+const char* kSceneNames[] = {"menu", "mode choice", "level selection", "level play", "survival", "language choice",
+                             "market"};
+
+// Keeps what each benchmark measured, by name; prints nothing.
+class Collector : public benchmark::BenchmarkReporter {
+ public:
+  struct Result {
+    double us = 0;  // real time of one iteration, microseconds
+    std::map<std::string, double> counters;
+    std::string error;
+  };
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (auto& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      Result& out = results[r.benchmark_name()];
+      if (r.error_occurred) out.error = r.error_message;
+      out.us = r.GetAdjustedRealTime() * multiplier(r.time_unit);
+      for (auto& [k, c] : r.counters) out.counters[k] = c.value;
+      std::fprintf(stderr, ".");
+    }
+  }
+  std::map<std::string, Result> results;
+
+ private:
+  static double multiplier(benchmark::TimeUnit u) {
+    switch (u) {
+      case benchmark::kNanosecond: return 1e-3;
+      case benchmark::kMicrosecond: return 1;
+      case benchmark::kMillisecond: return 1e3;
+      case benchmark::kSecond: return 1e6;
+    }
+    return 1;
+  }
+};
+
+struct Row {
+  std::string measure, value, target, verdict;
+};
+
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+std::string cpuModel() {
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  return "unknown CPU";
+}
+
+std::string osName() {
+  std::ifstream in("/etc/os-release");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("PRETTY_NAME=", 0) == 0) {
+      std::string v = line.substr(12);
+      v.erase(std::remove(v.begin(), v.end(), '"'), v.end());
+      return v;
+    }
+  utsname u{};
+  ::uname(&u);
+  return u.sysname;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Medians {
+  bool ok = false;
+  double wallMs = 0, cpuMs = 0, rssKb = 0;
+};
+
+// Runs `argv` `runs` times (after `warmup` unmeasured runs); medians of each figure.
+Medians measure(const std::vector<std::string>& argv, int warmup, int runs) {
+  for (int i = 0; i < warmup; ++i) bench::runProcess(argv);
+  std::vector<double> wall, cpu, rss;
+  for (int i = 0; i < runs; ++i) {
+    auto r = bench::runProcess(argv);
+    if (!r.ok) return {};
+    wall.push_back(r.wallMs);
+    cpu.push_back(r.cpuMs);
+    rss.push_back(static_cast<double>(r.maxRssKb));
+    std::fprintf(stderr, ".");
+  }
+  return {true, median(wall), median(cpu), median(rss)};
+}
+
+std::string verdict(bool ok) { return ok ? "met" : "MISSED"; }
+
+void inProcessRows(const Collector& c, std::vector<Row>& rows) {
+  auto get = [&](const std::string& name) -> const Collector::Result* {
+    auto it = c.results.find(name);
+    return it == c.results.end() || !it->second.error.empty() ? nullptr : &it->second;
+  };
+  for (int i = 0; i < 7; ++i)
+    if (auto* r = get("scene_load/" + std::to_string(i)))
+      rows.push_back({"scene " + std::to_string(i) + " (" + kSceneNames[i] + ") load", fmt("%.3f ms", r->us / 1000),
+                      "< 2 ms", verdict(r->us < 2000)});
+  for (int i = 0; i < 7; ++i)
+    if (auto* r = get("frame/" + std::to_string(i)))
+      rows.push_back({"scene " + std::to_string(i) + " (" + kSceneNames[i] + ") game work in a frame",
+                      fmt("%.2f us", r->us), "< 20 us", verdict(r->us < 20)});
+  if (auto* r = get("store_write")) {
+    const double med = r->counters.count("median_us") ? r->counters.at("median_us") : r->us;
+    const double p99 = r->counters.count("p99_us") ? r->counters.at("p99_us") : 0;
+    rows.push_back({"store write (SQLite, WAL), median", fmt("%.1f us", med) + fmt(" (p99 %.1f us)", p99), "< 50 us",
+                    verdict(med < 50)});
+  }
+  if (auto* r = get("level_game/0"))
+    rows.push_back({"whole level game headless, memory store", fmt("%.2f ms", r->us / 1000), "-", ""});
+  if (auto* r = get("level_game/1"))
+    rows.push_back({"whole level game headless, SQLite store", fmt("%.2f ms", r->us / 1000), "-", ""});
+  for (auto& [name, r] : c.results)
+    if (!r.error.empty()) rows.push_back({name, "error: " + r.error, "", ""});
+}
+
+void soakRow(std::vector<Row>& rows) {
+  const std::string out = (std::filesystem::temp_directory_path() / ("trivia-bench-soak-" + std::to_string(::getpid())))
+                              .string();
+  const std::string cmd = std::string(TRIVIA_SOAK) + " --events 2000000 --seed 1 > " + out + " 2>&1";
+  const int rc = std::system(cmd.c_str());
+  std::ifstream in(out);
+  std::string line;
+  std::getline(in, line);
+  std::filesystem::remove(out);
+  const auto at = line.find(" events/s");
+  const auto colon = line.rfind(": ", at);
+  if (rc != 0 || at == std::string::npos || colon == std::string::npos) {
+    rows.push_back({"soak, events per second", "failed: " + line, ">= 100000", "MISSED"});
+    return;
+  }
+  const double perS = std::atof(line.substr(colon + 2, at - colon - 2).c_str());
+  rows.push_back({"soak, events per second (2,000,000 events)", fmt("%.0f", perS), ">= 100000", verdict(perS >= 100000)});
+}
+
+void processRows(std::vector<Row>& rows) {
+  bench::VirtualDisplay display;
+  if (!display.ok()) {
+    rows.push_back({"start-up, peak memory, idle CPU", "not measured: " + display.why(), "", ""});
+    return;
+  }
+  // A returning player: a language is stored, so the first frame is the menu.
+  const auto data = std::filesystem::temp_directory_path() / ("trivia-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data);
+  {
+    const std::string seed = "printf 'set dil 2\\nquit\\n' | " + std::string(TRIVIA_BINARY) + " --driver --data-dir " +
+                             data.string() + " > /dev/null 2>&1";
+    if (std::system(seed.c_str()) != 0) rows.push_back({"start-up", "the driver could not store a language", "", ""});
+  }
+  const std::vector<std::string> bare1 = {TRIVIA_BARE_WINDOW};
+  const std::vector<std::string> game1 = {TRIVIA_BINARY, "--frames", "1", "--data-dir", data.string()};
+  if (::access(TRIVIA_BARE_WINDOW, X_OK) != 0) {
+    rows.push_back({"start-up, peak memory", "not measured: no " TRIVIA_BARE_WINDOW, "", ""});
+  } else {
+    const Medians bare = measure(bare1, 3, 15);
+    const Medians game = measure(game1, 3, 15);
+    if (!bare.ok || !game.ok) {
+      rows.push_back({"start-up, peak memory", "a run failed", "", ""});
+    } else {
+      const double t = game.wallMs / bare.wallMs, m = game.rssKb / bare.rssKb;
+      rows.push_back({"start-up to the first drawn frame (trivia --frames 1)",
+                      fmt("%.1f ms", game.wallMs) + fmt(" vs bare %.1f ms", bare.wallMs) + fmt(" = %.2fx", t),
+                      "<= 1.25x bare", verdict(t <= 1.25)});
+      rows.push_back({"peak memory (trivia --frames 1)",
+                      fmt("%.1f MB", game.rssKb / 1024) + fmt(" vs bare %.1f MB", bare.rssKb / 1024) + fmt(" = %.2fx", m),
+                      "<= 1.5x bare", verdict(m <= 1.5)});
+    }
+  }
+  const std::vector<std::string> bareLoop = {TRIVIA_BARE_LOOP, "600"};
+  const std::vector<std::string> menu = {TRIVIA_BINARY, "--frames", "600", "--data-dir", data.string()};
+  const Medians bare = measure(bareLoop, 0, 1);
+  const Medians game = measure(menu, 0, 1);
+  if (!bare.ok || !game.ok) {
+    rows.push_back({"idle menu CPU", "a run failed", "", ""});
+  } else {
+    const double r = game.cpuMs / bare.cpuMs;
+    rows.push_back({"CPU of the menu open 10 s (600 frames at 60/s)",
+                    fmt("%.2f s", game.cpuMs / 1000) + fmt(" in %.1f s", game.wallMs / 1000) +
+                        fmt(" vs bare loop %.2f s", bare.cpuMs / 1000) + fmt(" in %.1f s", bare.wallMs / 1000) +
+                        fmt(" = %.2fx", r),
+                    "<= 1.5x bare", verdict(r <= 1.5)});
+    rows.push_back({"peak memory, menu open 10 s",
+                    fmt("%.1f MB", game.rssKb / 1024) + fmt(" vs bare loop %.1f MB", bare.rssKb / 1024) +
+                        fmt(" = %.2fx", game.rssKb / bare.rssKb),
+                    "-", ""});
+  }
+  std::filesystem::remove_all(data);
+}
+
+void print(const std::vector<Row>& rows) {
+  std::size_t w[3] = {7, 5, 6};
+  for (auto& r : rows) {
+    w[0] = std::max(w[0], r.measure.size());
+    w[1] = std::max(w[1], r.value.size());
+    w[2] = std::max(w[2], r.target.size());
+  }
+  auto line = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+    std::printf("| %-*s | %-*s | %-*s | %-6s |\n", static_cast<int>(w[0]), a.c_str(), static_cast<int>(w[1]),
+                b.c_str(), static_cast<int>(w[2]), c.c_str(), d.c_str());
+  };
+  line("measure", "value", "target", "");
+  std::printf("|%s|%s|%s|--------|\n", std::string(w[0] + 2, '-').c_str(), std::string(w[1] + 2, '-').c_str(),
+              std::string(w[2] + 2, '-').c_str());
+  for (auto& r : rows) line(r.measure, r.value, r.target, r.verdict);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool process = true;
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-process") == 0) process = false;
+    else args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  std::fprintf(stderr, "measuring");
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+
+  std::vector<Row> rows;
+  inProcessRows(collector, rows);
+  soakRow(rows);
+  if (process) processRows(rows);
+  std::fprintf(stderr, "\n");
+
+  std::printf("Machine: %u x %s, %s; %s %s build\n", std::thread::hardware_concurrency(), cpuModel().c_str(),
+              osName().c_str(), TRIVIA_COMPILER, TRIVIA_BUILD_TYPE);
+  print(rows);
+  return 0;
+}
