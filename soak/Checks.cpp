@@ -79,7 +79,10 @@ std::string Checker::check(const Event& event) {
   const double advanced = e.time() - timeBefore_;
   if (advanced < 0) return "game time went back";
   if (adBefore_ && adNow && advanced != 0) return "game time ran under an advert";
-  if (advanced > static_cast<double>(frames) * kMaxFrame + 1e-9)
+  // Game time is a sum of frame deltas: allow for its rounding, which grows
+  // with the time already summed.
+  const double slack = 1e-12 * static_cast<double>(frames + 1) * std::max(1.0, e.time());
+  if (advanced > static_cast<double>(frames) * kMaxFrame + slack)
     return "game time advanced " + std::to_string(advanced) + " s in " + str(static_cast<long long>(frames)) +
            " frame(s)";
 
