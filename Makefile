@@ -24,3 +24,32 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# --- Proof under stress (each in a build directory of its own).
+
+# `make bench`: a Release build and one table of every figure against its target.
+BENCH_BUILD ?= build-bench
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRIVIA_BENCH=ON -DTRIVIA_TESTS=OFF > /dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target trivia_bench
+	@./$(BENCH_BUILD)/bench/game/trivia_bench
+
+# `make soak`: ten million events of the seeded random player, in Release.
+SOAK_BUILD ?= build-soak
+SOAK_EVENTS ?= 10000000
+SOAK_SEED ?= 1
+soak: deps
+	@cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRIVIA_TESTS=OFF -DTRIVIA_WINDOW=OFF -DTRIVIA_TERMINAL=OFF > /dev/null
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target trivia_soak
+	@./$(SOAK_BUILD)/trivia_soak --events $(SOAK_EVENTS) --seed $(SOAK_SEED)
+
+# `make fuzz`: the libFuzzer targets, FUZZ_SECONDS each (all at once), built
+# with clang and the address and undefined-behaviour sanitizers.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+fuzz:
+	@bash tools/deps.sh --extra
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DTRIVIA_FUZZ=ON -DTRIVIA_SANITIZE=address,undefined \
+	  -DTRIVIA_TESTS=OFF -DTRIVIA_WINDOW=OFF -DTRIVIA_TERMINAL=OFF > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_scene fuzz_bank fuzz_store
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

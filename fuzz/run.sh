@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs each fuzz target for SECONDS over its seed corpus.
+# Runs the fuzz targets for SECONDS each, side by side, over their seed corpora.
 #   fuzz/run.sh BUILD_DIR SECONDS [scene|bank|store ...]
 # New inputs go to BUILD_DIR/fuzz/work/<target>, so the corpus kept in the
 # repo only changes by hand; a crashing input lands in BUILD_DIR/fuzz/artifacts.
@@ -10,20 +10,26 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(scene bank store)
+mkdir -p "$build/fuzz/artifacts"
+
+declare -A pids
+for t in "${targets[@]}"; do
+  work=$build/fuzz/work/$t
+  mkdir -p "$work"
+  dict=()
+  [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
+  echo "fuzz_$t: ${seconds} s over fuzz/corpus/$t"
+  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz/artifacts/$t-" "${dict[@]}" "$work" "$here/corpus/$t" \
+    >"$build/fuzz/$t.log" 2>&1 &
+  pids[$t]=$!
+done
 
 failed=()
 for t in "${targets[@]}"; do
-  bin=$build/fuzz/fuzz_$t
-  work=$build/fuzz/work/$t
-  mkdir -p "$work" "$build/fuzz/artifacts"
-  dict=()
-  [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
   log=$build/fuzz/$t.log
-  echo "fuzz_$t: ${seconds} s over fuzz/corpus/$t"
-  if "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$build/fuzz/artifacts/$t-" "${dict[@]}" \
-      "$work" "$here/corpus/$t" >"$log" 2>&1; then
-    grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$log" | sed 's/^/  /'
+  if wait "${pids[$t]}"; then
+    echo "fuzz_$t: clean; $(grep -oE 'number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$') inputs run"
   else
     echo "fuzz_$t FAILED; the input is in $build/fuzz/artifacts/, the report:"
     grep -A40 -E '==ERROR|runtime error|deadly signal|Test unit written' "$log" | head -60
