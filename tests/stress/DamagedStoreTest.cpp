@@ -135,6 +135,18 @@ class Session {
   std::string out_;
 };
 
+// Whether `uid` may run the game: the binary and the scenes reachable.
+bool canRunAs(uid_t uid) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool ok = ::setgid(uid) == 0 && ::setuid(uid) == 0 && ::access(TRIVIA_BINARY, X_OK) == 0 &&
+                    ::access(TRIVIA_CONTENT_DIR "/scenes", R_OK | X_OK) == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 bool anyLine(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
   for (auto& l : lines) {
     bool all = true;
@@ -273,7 +285,7 @@ TEST_F(DamagedStoreTest, AReadOnlyFileKeepsItsValuesAndTheGameRunsOnThem) {
     uid = static_cast<int>(kNobody);
     ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
     ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
-    if (::access(TRIVIA_BINARY, X_OK) != 0) GTEST_SKIP() << "the game cannot run as another user here";
+    if (!canRunAs(kNobody)) GTEST_SKIP() << "the game and its content are not reachable by another user here";
   }
   ASSERT_EQ(::chmod(file_.c_str(), 0400), 0);
   const std::string original = bytesOf(file_);
