@@ -59,9 +59,10 @@ int play(eng::HostOptions options, bool text, long frames) {
       options.platform = window::makePlatform();
       auto host = makeHost(std::move(options));
       if (!host) return 1;
-      addSound(*host);
       host->engine().start();
-      return window::run(*host, frames);
+      // The sound device takes a while to open (and longer to find there is
+      // none): the first picture does not wait for it; the music joins then.
+      return window::run(*host, frames, [&] { addSound(*host); });
     }
     std::fprintf(stderr, "trivia: no window (%s); playing in the terminal\n", why.c_str());
   }

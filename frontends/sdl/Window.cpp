@@ -81,7 +81,7 @@ class Loop {
   Loop(eng::Host& host, SDL_Window* window, SDL_Renderer* renderer, TextCache& texts)
       : host_(host), window_(window), renderer_(renderer), painter_(renderer, host, texts) {}
 
-  int run(long frames) {
+  int run(long frames, const std::function<void()>& afterFirstFrame) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long drawn = 0;
@@ -100,7 +100,8 @@ class Loop {
 
       step(dt);
       SDL_RenderPresent(renderer_);
-      ++drawn;
+      // (Not when that frame was the last one asked for: nothing would be heard.)
+      if (++drawn == 1 && afterFirstFrame && drawn != frames) afterFirstFrame();
       if (host_.platform().quitRequested()) break;
 
       // Vsync paces the loop where the display offers it; elsewhere (Xvfb, a
@@ -281,7 +282,7 @@ bool canOpen(std::string& why) {
 
 std::unique_ptr<eng::Platform> makePlatform() { return std::make_unique<SdlPlatform>(); }
 
-int run(eng::Host& host, long frames) {
+int run(eng::Host& host, long frames, const std::function<void()>& afterFirstFrame) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "trivia: no window: %s\n", SDL_GetError());
@@ -305,7 +306,7 @@ int run(eng::Host& host, long frames) {
       std::fprintf(stderr, "trivia: %s\n", why.c_str());
     } else {
       Loop loop(host, win, ren, texts);
-      code = loop.run(frames);
+      code = loop.run(frames, afterFirstFrame);
     }
   }
   if (ren) SDL_DestroyRenderer(ren);

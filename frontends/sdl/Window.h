@@ -4,6 +4,7 @@
 // shows the house advert over a paused game, and renders offscreen shots.
 // Only frontends/sdl includes SDL headers.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,9 @@ bool canOpen(std::string& why);                 // a display exists and a window
 std::unique_ptr<eng::Platform> makePlatform();  // opens addresses with SDL_OpenURL (never a shell)
 // The game loop, until the window closes or the game quits; with `frames` >= 0
 // it ends after that many drawn frames. Returns the exit code.
-int run(eng::Host& host, long frames);
+// `afterFirstFrame`, when given, runs once the first frame is on screen: work
+// that need not delay the first picture (opening the sound device) goes there.
+int run(eng::Host& host, long frames, const std::function<void()>& afterFirstFrame = {});
 // Draws the current frame offscreen, as the window would, at 540x960 and
 // writes it as a PNG. Needs no display.
 bool shot(eng::Host& host, const std::string& file, std::string& why);
