@@ -85,8 +85,8 @@ const ImageCache::Source& ImageCache::source(const std::string& name) {
       stretch(prev, {0, 0, prev->w, prev->h}, half, {0, 0, half->w, half->h});
       src.levels.push_back(half);
     }
-    if (const auto* spec = imagegen::findImage(name); spec && spec->slice > 0)
-      src.slice = static_cast<float>(spec->slice) * full->w / spec->width;  // an authored file of another size keeps the proportion
+    if (const auto* image = imagegen::findImage(name); image && image->slice > 0)
+      src.slice = static_cast<float>(image->slice) * full->w / image->width;  // an authored file of another size keeps the proportion
   } else {
     host_.log().line("window: no image asset \"" + name + "\" (images/" + name + ".png" +
                      (file.empty() ? "" : std::string(": ") + IMG_GetError()) + "); drawn as a plain rectangle");

@@ -134,16 +134,16 @@ Shape shapeOf(std::string_view name, double w, double h) {
 
 }  // namespace
 
-std::vector<uint8_t> drawAlpha(const ImageSpec& spec) {
-  const Shape shape = shapeOf(spec.name, spec.width, spec.height);
-  std::vector<uint8_t> alpha(static_cast<std::size_t>(spec.width) * spec.height);
-  for (int py = 0; py < spec.height; ++py)
-    for (int px = 0; px < spec.width; ++px) {
+std::vector<uint8_t> drawAlpha(const ImageSpec& image) {
+  const Shape shape = shapeOf(image.name, image.width, image.height);
+  std::vector<uint8_t> alpha(static_cast<std::size_t>(image.width) * image.height);
+  for (int py = 0; py < image.height; ++py)
+    for (int px = 0; px < image.width; ++px) {
       int hits = 0;
       for (int sy = 0; sy < kSamples; ++sy)
         for (int sx = 0; sx < kSamples; ++sx)
           hits += shape(px + (sx + 0.5) / kSamples, py + (sy + 0.5) / kSamples);
-      alpha[static_cast<std::size_t>(py) * spec.width + px] =
+      alpha[static_cast<std::size_t>(py) * image.width + px] =
           static_cast<uint8_t>((hits * 255 + kSamples * kSamples / 2) / (kSamples * kSamples));
     }
   return alpha;

@@ -10,7 +10,7 @@
 
 namespace imagegen {
 
-// Row-major alpha, spec.width x spec.height, 0 transparent .. 255 opaque.
-std::vector<uint8_t> drawAlpha(const ImageSpec& spec);
+// Row-major alpha, image.width x image.height, 0 transparent .. 255 opaque.
+std::vector<uint8_t> drawAlpha(const ImageSpec& image);
 
 }  // namespace imagegen

@@ -22,24 +22,24 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  for (auto& spec : imagegen::kImages) {
-    const auto alpha = imagegen::drawAlpha(spec);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, spec.width, spec.height, 32, SDL_PIXELFORMAT_RGBA32);
+  for (auto& image : imagegen::kImages) {
+    const auto alpha = imagegen::drawAlpha(image);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
       std::cerr << "imagegen: " << SDL_GetError() << "\n";
       return 1;
     }
     // Straight alpha over white everywhere, transparent pixels included, so a
     // linearly filtered edge never darkens towards black.
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < image.height; ++y) {
       auto* row = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-      for (int x = 0; x < spec.width; ++x) {
+      for (int x = 0; x < image.width; ++x) {
         uint8_t* p = row + 4 * x;
         p[0] = p[1] = p[2] = 255;
-        p[3] = alpha[static_cast<std::size_t>(y) * spec.width + x];
+        p[3] = alpha[static_cast<std::size_t>(y) * image.width + x];
       }
     }
-    const auto path = (dir / (std::string(spec.name) + ".png")).string();
+    const auto path = (dir / (std::string(image.name) + ".png")).string();
     const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (!ok) {

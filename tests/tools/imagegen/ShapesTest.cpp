@@ -16,9 +16,9 @@ namespace {
 class ImageShape : public testing::TestWithParam<imagegen::ImageSpec> {};
 
 TEST_P(ImageShape, IsAnAntialiasedShapeOnATransparentGround) {
-  const auto& spec = GetParam();
-  const auto alpha = imagegen::drawAlpha(spec);
-  ASSERT_EQ(alpha.size(), static_cast<std::size_t>(spec.width * spec.height));
+  const auto& image = GetParam();
+  const auto alpha = imagegen::drawAlpha(image);
+  ASSERT_EQ(alpha.size(), static_cast<std::size_t>(image.width * image.height));
   const auto clear = std::count(alpha.begin(), alpha.end(), 0);
   const auto solid = std::count(alpha.begin(), alpha.end(), 255);
   const auto edge = static_cast<long>(alpha.size()) - clear - solid;
@@ -32,17 +32,17 @@ TEST_P(ImageShape, IsAnAntialiasedShapeOnATransparentGround) {
 class NineSliceImage : public testing::TestWithParam<imagegen::ImageSpec> {};
 
 TEST_P(NineSliceImage, MiddleStretchesWithoutChange) {
-  const auto& spec = GetParam();
-  const auto alpha = imagegen::drawAlpha(spec);
-  const int w = spec.width, h = spec.height, s = spec.slice;
+  const auto& image = GetParam();
+  const auto alpha = imagegen::drawAlpha(image);
+  const int w = image.width, h = image.height, s = image.slice;
   ASSERT_LT(2 * s, std::min(w, h));
   auto at = [&](int x, int y) { return alpha[static_cast<std::size_t>(y) * w + x]; };
   // Every row is constant across the middle columns and every column constant
   // down the middle rows, so stretching them draws the same shape, only longer.
   for (int y = 0; y < h; ++y)
-    for (int x = s; x < w - s; ++x) ASSERT_EQ(at(x, y), at(s, y)) << spec.name << " row " << y << " column " << x;
+    for (int x = s; x < w - s; ++x) ASSERT_EQ(at(x, y), at(s, y)) << image.name << " row " << y << " column " << x;
   for (int x = 0; x < w; ++x)
-    for (int y = s; y < h - s; ++y) ASSERT_EQ(at(x, y), at(x, s)) << spec.name << " column " << x << " row " << y;
+    for (int y = s; y < h - s; ++y) ASSERT_EQ(at(x, y), at(x, s)) << image.name << " column " << x << " row " << y;
   EXPECT_EQ(at(w / 2, h / 2), 255);
 }
 
@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Catalog, NineSliceImage, testing::ValuesIn(sliced()), n
 
 #if TRIVIA_TESTS_IMAGES
 TEST(ImageFiles, EveryCatalogImageIsGeneratedWhereTheGameLooks) {
-  for (auto& spec : imagegen::kImages) {
-    const auto file = std::filesystem::path(TRIVIA_GENERATED_DIR) / "content/images" / (std::string(spec.name) + ".png");
+  for (auto& image : imagegen::kImages) {
+    const auto file = std::filesystem::path(TRIVIA_GENERATED_DIR) / "content/images" / (std::string(image.name) + ".png");
     EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
   }
 }
