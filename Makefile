@@ -31,8 +31,9 @@ clean:
 BENCH_BUILD ?= build-bench
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRIVIA_BENCH=ON -DTRIVIA_TESTS=OFF > /dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target trivia_bench
-	@./$(BENCH_BUILD)/bench/game/trivia_bench
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target trivia_bench bare_window > $(BENCH_BUILD)/build.log 2>&1 \
+	  || { cat $(BENCH_BUILD)/build.log; exit 1; }
+	@$(BENCH_BUILD)/bench/game/trivia_bench
 
 # `make soak`: ten million events of the seeded random player, in Release.
 SOAK_BUILD ?= build-soak
@@ -40,8 +41,9 @@ SOAK_EVENTS ?= 10000000
 SOAK_SEED ?= 1
 soak: deps
 	@cmake -S . -B $(SOAK_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRIVIA_TESTS=OFF -DTRIVIA_WINDOW=OFF -DTRIVIA_TERMINAL=OFF > /dev/null
-	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target trivia_soak
-	@./$(SOAK_BUILD)/trivia_soak --events $(SOAK_EVENTS) --seed $(SOAK_SEED)
+	@cmake --build $(SOAK_BUILD) -j $(JOBS) --target trivia_soak > $(SOAK_BUILD)/build.log 2>&1 \
+	  || { cat $(SOAK_BUILD)/build.log; exit 1; }
+	@$(SOAK_BUILD)/trivia_soak --events $(SOAK_EVENTS) --seed $(SOAK_SEED)
 
 # `make fuzz`: the libFuzzer targets, FUZZ_SECONDS each (all at once), built
 # with clang and the address and undefined-behaviour sanitizers.

@@ -108,6 +108,7 @@ struct Medians {
 // Runs `argv` `runs` times (after `warmup` unmeasured runs); medians of each figure.
 Medians measure(const std::vector<std::string>& argv, int warmup, int runs) {
   for (int i = 0; i < warmup; ++i) bench::runProcess(argv);
+  if (runs == 0) return {true, 0, 0, 0};
   std::vector<double> wall, cpu, rss;
   for (int i = 0; i < runs; ++i) {
     auto r = bench::runProcess(argv);
@@ -187,8 +188,31 @@ void processRows(std::vector<Row>& rows) {
   if (::access(TRIVIA_BARE_WINDOW, X_OK) != 0) {
     rows.push_back({"start-up, peak memory", "not measured: no " TRIVIA_BARE_WINDOW, "", ""});
   } else {
-    const Medians bare = measure(bare1, 3, 15);
-    const Medians game = measure(game1, 3, 15);
+    // Alternate the two, so a busy moment of the machine weighs on both alike.
+    Medians bare, game;
+    measure(bare1, 3, 0);
+    measure(game1, 3, 0);
+    std::vector<Medians> b, g;
+    for (int i = 0; i < 15; ++i) {
+      b.push_back(measure(bare1, 0, 1));
+      g.push_back(measure(game1, 0, 1));
+    }
+    auto pick = [](const std::vector<Medians>& v) {
+      Medians m{true, 0, 0, 0};
+      std::vector<double> wall, cpu, rss;
+      for (auto& x : v) {
+        m.ok = m.ok && x.ok;
+        wall.push_back(x.wallMs);
+        cpu.push_back(x.cpuMs);
+        rss.push_back(x.rssKb);
+      }
+      m.wallMs = median(wall);
+      m.cpuMs = median(cpu);
+      m.rssKb = median(rss);
+      return m;
+    };
+    bare = pick(b);
+    game = pick(g);
     if (!bare.ok || !game.ok) {
       rows.push_back({"start-up, peak memory", "a run failed", "", ""});
     } else {

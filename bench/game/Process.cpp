@@ -47,10 +47,18 @@ VirtualDisplay::VirtualDisplay() {
   }
   int n = 90 + static_cast<int>(::getpid() % 100);
   struct stat st {};
-  while (::stat(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), &st) == 0 ||
-         ::stat(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), &st) == 0)
-    ++n;
-  const std::string display = ":" + std::to_string(n);
+  auto taken = [&](int d) {
+    std::string socket = "/tmp/.X11-unix/X", lock = "/tmp/.X";
+    socket += std::to_string(d);
+    lock += std::to_string(d);
+    lock += "-lock";
+    return ::stat(socket.c_str(), &st) == 0 || ::stat(lock.c_str(), &st) == 0;
+  };
+  while (taken(n)) ++n;
+  std::string display = ":";
+  display += std::to_string(n);
+  std::string socket = "/tmp/.X11-unix/X";
+  socket += std::to_string(n);
   pid_ = ::fork();
   if (pid_ == 0) {
     int null = ::open("/dev/null", O_RDWR);
@@ -59,7 +67,6 @@ VirtualDisplay::VirtualDisplay() {
     ::execl(xvfb, xvfb, display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr);
     ::_exit(127);
   }
-  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
   for (int i = 0; i < 100 && ::stat(socket.c_str(), &st) != 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (::stat(socket.c_str(), &st) != 0) {
