@@ -13,10 +13,14 @@ constexpr uint64_t kKeepFrames = 90;  // a text hidden for this long is rendered
 constexpr int kMinPx = 6;
 
 bool readFile(const std::string& path, std::vector<char>& out) {
-  std::ifstream in(path, std::ios::binary);
+  // In one block: the two faces are 1.4 MB, read at every start.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), {});
-  return !out.empty();
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return false;
+  out.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  return static_cast<bool>(in.read(out.data(), size));
 }
 }  // namespace
 

@@ -68,6 +68,7 @@ TEST(SceneFile, BrokenScenesAreRefusedWithTheirPlace) {
   };
   const Case cases[] = {
       {R"({"name": "S", "objects": [)", "s.json: bad JSON"},
+      {R"({"name": "S", "objects": [{"name": "X", "rect": [1e999, 0, 1, 1]}]})", "s.json: bad JSON"},
       {R"({"objects": []})", "s.json: (scene): name: expected the scene's name"},
       {R"({"name": "S", "objects": [], "extra": 1})", "s.json: (scene): extra: unknown key"},
       {with(R"({"name": "W", "components": [{"type": "Nope"}]})"),
