@@ -74,9 +74,8 @@ int main(int argc, char** argv) {
 
   if (dataDir.empty()) dataDir = frontends::userDataDir();
   if (dataDir.empty()) dataDir = eng::defaultDataDir();
-  options.contentDir = contentDir;
+  options.useContent(contentDir, TRIVIA_GENERATED_DIR);
   options.dataDir = dataDir;
-  options.assetDirs = {contentDir, std::string(TRIVIA_GENERATED_DIR) + "/content"};
 
   if (driverMode) {
     std::string error;

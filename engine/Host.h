@@ -28,6 +28,13 @@ struct HostOptions {
   double adLatency = 1.0;             // seconds of game time a load takes
   bool logToStderr = true;
   std::unique_ptr<Platform> platform;  // a front end's; default: requests are only recorded
+
+  // The authored content and the assets the build generates beside it
+  // (<generatedDir>/content: sounds, images).
+  void useContent(const std::string& content, const std::string& generatedDir) {
+    contentDir = content;
+    assetDirs = {content, generatedDir + "/content"};
+  }
 };
 
 class Host {

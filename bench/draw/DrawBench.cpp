@@ -14,8 +14,7 @@ namespace {
 
 std::unique_ptr<eng::Host> game(int scene) {
   eng::HostOptions o;
-  o.contentDir = TRIVIA_CONTENT_DIR;
-  o.assetDirs = {TRIVIA_CONTENT_DIR, std::string(TRIVIA_GENERATED_DIR) + "/content"};
+  o.useContent(TRIVIA_CONTENT_DIR, TRIVIA_GENERATED_DIR);
   o.seed = 1;
   o.logToStderr = false;
   std::string error;

@@ -24,8 +24,7 @@ constexpr int kScenes = 7;
 
 std::unique_ptr<eng::Host> makeHost(const std::string& dataDir = {}) {
   eng::HostOptions o;
-  o.contentDir = TRIVIA_CONTENT_DIR;
-  o.assetDirs = {TRIVIA_CONTENT_DIR, std::string(TRIVIA_GENERATED_DIR) + "/content"};
+  o.useContent(TRIVIA_CONTENT_DIR, TRIVIA_GENERATED_DIR);
   o.dataDir = dataDir;
   o.seed = 1;
   o.logToStderr = false;

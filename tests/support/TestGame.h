@@ -30,8 +30,7 @@ class TestGame {
 
   explicit TestGame(TestGameOptions o = {}) {
     eng::HostOptions options;
-    options.contentDir = TRIVIA_CONTENT_DIR;
-    options.assetDirs = {TRIVIA_CONTENT_DIR, std::string(TRIVIA_GENERATED_DIR) + "/content"};
+    options.useContent(TRIVIA_CONTENT_DIR, TRIVIA_GENERATED_DIR);
     options.dataDir = o.dataDir;
     options.seed = o.seed;
     options.adsFill = o.adsFill;
