@@ -16,7 +16,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game and its assets: a player need not wait for the tests.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target trivia
 	./$(BUILD)/trivia
 
 test: build
