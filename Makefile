@@ -19,7 +19,7 @@ build: configure
 # Only the game and its assets: a player need not wait for the tests.
 run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivia
-	./$(BUILD)/trivia
+	$(BUILD)/trivia
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
