@@ -26,7 +26,8 @@
 // A component's other keys are its scene-set fields. A reference is the path
 // of an object from the scene's root ("Canvas/Answers/A"); a reference to a
 // component names the object that carries it (the field says which type); a
-// list of references is an array of paths; null leaves a reference empty.
+// list of references is an array of paths; null leaves a reference empty; a
+// list of numbers (keyframe times, say) is an array of numbers.
 
 #include <memory>
 #include <optional>
