@@ -262,7 +262,27 @@ class Parser {
       checkValue(*f, value, path, field);
       cd.fields.emplace_back(f, value);
     }
+    for (auto& f : cd.type->fields) {
+      if (!f.sceneSet || f.optional || !isReference(f.kind)) continue;
+      const bool given = j.contains(f.name) && !j[f.name].is_null();
+      if (!given) fail(path, type + "." + f.name, std::string("not set: expected ") + kindWord(f.kind));
+    }
     return cd;
+  }
+
+  static bool isReference(FieldKind k) {
+    switch (k) {
+      case FieldKind::ObjectRef:
+      case FieldKind::TextRef:
+      case FieldKind::ButtonRef:
+      case FieldKind::ImageRef:
+      case FieldKind::SoundRef:
+      case FieldKind::ComponentRef:
+      case FieldKind::ObjectList:
+      case FieldKind::ButtonList:
+      case FieldKind::TextList: return true;
+      default: return false;
+    }
   }
 
   void checkValue(const FieldInfo& f, const json& v, const std::string& path, const std::string& field) {

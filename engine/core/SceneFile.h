@@ -27,7 +27,9 @@
 // of an object from the scene's root ("Canvas/Answers/A"); a reference to a
 // component names the object that carries it (the field says which type); a
 // list of references is an array of paths; null leaves a reference empty; a
-// list of numbers (keyframe times, say) is an array of numbers.
+// list of numbers (keyframe times, say) is an array of numbers. Every
+// reference a component declares must be given, except those its table marks
+// optional.
 
 #include <memory>
 #include <optional>

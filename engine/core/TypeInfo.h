@@ -50,6 +50,7 @@ struct FieldInfo {
   std::string name;
   FieldKind kind;
   bool sceneSet;                         // false: set by the component's code only
+  bool optional = false;                 // a reference the scene may leave empty
   // For ComponentRef: finds the component of the right type on an object, and
   // names that type (for messages).
   std::function<Component*(Object*)> findComponent;
@@ -195,6 +196,13 @@ class Bind {
     info_.actions.push_back({name, ArgKind::String, [fn](Component& c, const Binding& b) {
                                (static_cast<T&>(c).*fn)(std::get<std::string>(b.arg));
                              }});
+    return *this;
+  }
+
+  // The field named last is a reference the scene may leave empty; every
+  // other reference must be given (components use theirs without testing).
+  Bind& optional() {
+    info_.fields.back().optional = true;
     return *this;
   }
 

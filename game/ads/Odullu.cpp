@@ -61,6 +61,7 @@ void Odullu::AltinVer() { depoyaAltinEkle(engine().store()); }
 
 void Odullu::describe(eng::Bind<Odullu>& b) {
   b.field("sk", &Odullu::sk)
+      .optional()  // the market hands the reward to no level controller
       .field("_ses", &Odullu::_ses)
       .action("ReklamGoster", &Odullu::ReklamGoster)
       .action("RequestRewarded", &Odullu::RequestRewarded);

@@ -19,8 +19,11 @@ class Wired : public eng::Component {
         .field("ratio", &Wired::ratio)
         .field("colour", &Wired::colour)
         .field("label", &Wired::label)
+        .optional()
         .field("buttons", &Wired::buttons)
+        .optional()
         .field("peer", &Wired::peer)
+        .optional()
         .field("letter", &Wired::letter, {"A", "B"})
         .code("counter", &Wired::counter)
         .action("Go", &Wired::Go)
@@ -40,6 +43,14 @@ class Wired : public eng::Component {
   void Say(const std::string&) {}
 };
 ENG_COMPONENT(Wired, "Wired")
+
+// A component that cannot work without its label.
+class Needy : public eng::Component {
+ public:
+  static void describe(eng::Bind<Needy>& b) { b.field("label", &Needy::label); }
+  eng::Text* label = nullptr;
+};
+ENG_COMPONENT(Needy, "Needy")
 
 std::string load(const std::string& text) {
   std::string error;
@@ -74,6 +85,10 @@ TEST(SceneFile, BrokenScenesAreRefusedWithTheirPlace) {
       {with(R"({"name": "W", "components": [{"type": "Nope"}]})"),
        "s.json: Root/W: components: unknown component type \"Nope\""},
       {with(R"({"name": "W", "components": [{"type": "Wired", "cuont": 1}]})"), "s.json: Root/W: Wired.cuont: no such field"},
+      {with(R"({"name": "W", "components": [{"type": "Needy"}]})"),
+       "s.json: Root/W: Needy.label: not set: expected the path of an object with a text"},
+      {with(R"({"name": "W", "components": [{"type": "Needy", "label": null}]})"),
+       "s.json: Root/W: Needy.label: not set"},
       {with(R"({"name": "W", "components": [{"type": "Wired", "counter": 1}]})"),
        "s.json: Root/W: Wired.counter: this field is set by the component's code"},
       {with(R"({"name": "W", "components": [{"type": "Wired", "count": "3"}]})"),
