@@ -16,7 +16,9 @@ if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: skipping the terminal checks"
   exit 0
 fi
-if "$trivia" --text --frames 0 </dev/null 2>&1 | grep -q "no front end"; then
+# (The game's own exit status is not the question here, only what it says.)
+probe=$("$trivia" --text --frames 0 </dev/null 2>&1 || true)
+if grep -q "no front end" <<<"$probe"; then
   echo "this build has no terminal front end: skipping the terminal checks"
   exit 0
 fi
