@@ -11,17 +11,17 @@
 // frontends/web/js/wasi.js (the WASI imports, shared by page and node).
 //
 // --- Imports
-// WASI preview 1, module "wasi_snapshot_preview1", only these:
+// WASI preview 1, module "wasi_snapshot_preview1", only these seven:
 //   fd_write        the diagnostic log on fd 2 (nothing else is written)
-//   fd_close, fd_seek, fd_fdstat_get   asked for by the C library's stdio; the
-//                   shim answers fd_fdstat_get with "character device" and the
-//                   other two with EBADF/ESPIPE
-//   clock_time_get  the C library's clocks (the game's own time is frames)
+//   fd_close, fd_seek   linked in by the C library's stdio, never called
 //   random_get      the seed when the host gives none
-//   environ_get, environ_sizes_get     an empty environment
-//   proc_exit       a fatal error of the engine (an assertion): the module is
-//                   dead after it; the host reports it and stops calling
-// The exact list is checked by a test against the built module.
+//   environ_get, environ_sizes_get   an empty environment
+//   proc_exit       the C library's exit; the game never calls it
+// A fatal error of the engine (an assertion) traps (WebAssembly.RuntimeError
+// "unreachable"): the module is dead after it; the host reports it and stops
+// calling. frontends/web/js/wasi.js answers these (and clock_time_get and
+// fd_fdstat_get, should a later build ask for them). A test checks the list
+// against the built module.
 //
 // Module "trivia": the persistent store, the seven keys of saved progress
 // ("dil", "altin", "level", "acikLeveller", "skor1", "skor2", "skor3"). Keys
@@ -32,11 +32,12 @@
 //   store_set(key_ptr, key_len, val_ptr, val_len)
 //       stores the text (a decimal integer, e.g. "-12") under the key; the
 //       value must be kept (localStorage, or node's file) when it returns.
-// The module reads each key when the game reads it. A stored text that is not
-// a 32-bit decimal integer (or longer than out_cap) reads 0 for that key
-// alone, is logged once ("store: <key>: the stored value is not a 32-bit
-// integer; it reads 0 until it is written again"), and the next write of the
-// key repairs it; the other keys are kept. The host may prefix the keys where
+// The module asks for a key the first time the game reads it and keeps its
+// own copy from then on. A stored text that is not a 32-bit decimal integer
+// (or longer than out_cap) reads 0 for that key alone, is logged once
+// ("store: key \"dil\" holds the text \"abc\", not a 32-bit integer; it reads
+// 0 until written"), and the next write of the key repairs it; the other keys
+// are kept. The host may prefix the keys where
 // it keeps them (the page's choice).
 //
 // --- Exports (extern "C"; i32 unless said; ptr is an offset in memory)
@@ -89,7 +90,8 @@
 // The advert countdown: under trivia_frames/tap/back an interstitial can be
 // closed once it has shown 3 s; a rewarded advert can be closed at any time
 // (earning nothing before 5 s) and earns its 20 gold and closes itself at 5 s.
-// The earned reward reaches the game in the frame after the advert closed.
+// The earned reward reaches the game in the same frame's notification pump,
+// after the advert has closed (never inside the call that showed it).
 // The driver's `ad watch` / `ad close` finish an advert at once, as natively.
 //
 // trivia_changes():
