@@ -2,6 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+WEB_BUILD ?= build-web
 
 .PHONY: all deps configure build run test web bench fuzz soak clean
 
@@ -11,7 +12,7 @@ deps:
 	@bash tools/deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) -DTRIVIA_WEB_BUILD=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -21,7 +22,7 @@ run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivia
 	$(BUILD)/trivia
 
-test: build
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 clean:
@@ -29,7 +30,6 @@ clean:
 
 # `make web`: the WebAssembly module, the page's folder and build-web/trivia-node.
 # The generators run on this machine, so a host build of them comes first.
-WEB_BUILD ?= build-web
 web: deps
 	@cmake -S . -B $(WEB_BUILD)/host -DCMAKE_BUILD_TYPE=Release -DTRIVIA_TESTS=OFF \
 	  -DTRIVIA_WINDOW=OFF -DTRIVIA_TERMINAL=OFF > /dev/null

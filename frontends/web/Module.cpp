@@ -84,6 +84,7 @@ bool Module::start(const StartOptions& options, std::string& error) {
   o.scenes = scenes_;
   o.seed = options.seed;
   o.adsFill = options.adsFill;
+  o.logToStderr = options.logToStderr;
   auto platform = std::make_unique<PagePlatform>();
   PagePlatform* page = platform.get();
   o.platform = std::move(platform);

@@ -23,6 +23,7 @@ namespace web {
 struct StartOptions {
   std::optional<uint64_t> seed;  // none: from the system
   bool adsFill = true;
+  bool logToStderr = true;  // the module's log goes to fd 2, the host's console
 };
 
 class Module {
