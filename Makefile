@@ -42,8 +42,9 @@ web: deps
 
 # `make bench`: a Release build and one table of every figure against its target.
 BENCH_BUILD ?= build-bench
-bench: deps
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRIVIA_BENCH=ON -DTRIVIA_TESTS=OFF > /dev/null
+bench: deps web
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRIVIA_BENCH=ON -DTRIVIA_TESTS=OFF \
+	  -DTRIVIA_WEB_BUILD=$(abspath $(WEB_BUILD)) > /dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target trivia_bench bare_window > $(BENCH_BUILD)/build.log 2>&1 \
 	  || { cat $(BENCH_BUILD)/build.log; exit 1; }
 	@$(BENCH_BUILD)/bench/game/trivia_bench
