@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/ads/HouseAdvert.h"
 #include "engine/core/Engine.h"
-#include "frontends/text/Advert.h"
 #include "frontends/text/Cells.h"
 #include "frontends/text/Compose.h"
 
@@ -57,7 +57,6 @@ class Session {
  private:
   void draw();
   void moveFocus(Key key);
-  void tapButtonNamed(const std::string& name);
 
   eng::Engine& engine_;
   int cols_ = 0, rows_ = 0;
@@ -66,7 +65,7 @@ class Session {
   std::string focus_;
   int scene_ = -1;  // the scene drawn last
   eng::FrameInput input_;
-  AdCountdown ad_;
+  eng::ads::HouseAdvert ad_;
   std::string notice_;      // the last address the game asked to open
   double noticeLeft_ = 0;   // seconds it stays on screen
 };
