@@ -7,7 +7,7 @@
 // can be reached, Enter (or Space) taps the focused one; A..D and 1..4 tap the
 // shown answer buttons "A".."D"; Escape or Backspace is the back key. While an
 // advert shows, Enter or Escape (or a click on its close box) closes it once
-// it may be closed, and nothing reaches the game.
+// eng::ads::HouseAdvert lets it close, and nothing reaches the game.
 //
 // A terminal cannot open a web page for the player, so an address the game
 // asks to open (more games) is shown at the foot of the screen for a while.
