@@ -11,6 +11,7 @@
 
 #include "engine/Host.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/Keys.h"
 
 namespace driver {
 
@@ -126,7 +127,7 @@ bool Driver::command(const std::string& line, std::ostream& out) {
     ok();
   } else if (cmd == "key") {
     if (arg != "back") return error("the only key is \"back\""), true;
-    engine.frame(kFrameSeconds, {std::nullopt, true});
+    engine.frame(kFrameSeconds, eng::keyInput(engine, eng::GameKey::back()));
     ok();
   } else if (cmd == "load") {
     int n = 0;
