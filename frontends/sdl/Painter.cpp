@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/Layout.h"
+#include "game/data/Keys.h"
 
 namespace window {
 
@@ -127,7 +128,7 @@ void Painter::advert(const HouseAdvert::View& v, int outW, int outH) {
   SDL_RenderFillRect(renderer_, nullptr);
   box_ = advertBox(outW, outH);
   unit_ = box_.w / eng::kCanvasWidth;
-  const AdvertWords& w = advertWords(host_.store().read("dil"));
+  const AdvertWords& w = advertWords(host_.store().read(anahtar::dil));
   const bool rewarded = v.kind == eng::ads::AdKind::Rewarded;
 
   image("amblem", {190, 420, 700, 700}, {kGold.r, kGold.g, kGold.b, 0.10f});
