@@ -5,6 +5,7 @@
 
 #include "engine/ads/AdvertWords.h"
 #include "engine/ui/Layout.h"
+#include "game/data/Keys.h"
 
 namespace window {
 
@@ -128,7 +129,7 @@ void Painter::advert(const eng::ads::HouseAdvert::View& v, int outW, int outH) {
   SDL_RenderFillRect(renderer_, nullptr);
   box_ = advertBox(outW, outH);
   unit_ = box_.w / eng::kCanvasWidth;
-  const eng::ads::AdvertWords& w = eng::ads::advertWords(host_.store().read("dil"));
+  const eng::ads::AdvertWords& w = eng::ads::advertWords(host_.store().read(anahtar::dil));
   const bool rewarded = v.kind == eng::ads::AdKind::Rewarded;
 
   image("amblem", {190, 420, 700, 700}, {kGold.r, kGold.g, kGold.b, 0.10f});
