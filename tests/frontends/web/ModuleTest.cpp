@@ -158,7 +158,7 @@ TEST(WebModule, RewardedAdvertRunsOnThePagesFramesAndPaysOnlyWhenWatched) {
   EXPECT_EQ(shown["ad"]["words"]["tag"], "Ad");  // English, as stored
   page.module.frames(120);
   EXPECT_NEAR(page.look()["ad"]["remaining"].get<double>(), 3.0, 0.05);
-  const auto& close = window::HouseAdvert::kCloseButton;
+  const auto& close = eng::ads::HouseAdvert::kCloseButton;
   EXPECT_TRUE(page.module.tap({close.x + close.w / 2, close.y + close.h / 2}));
   page.module.frames(1);
   EXPECT_TRUE(page.look()["ad"].is_null());
@@ -188,7 +188,7 @@ TEST(WebModule, InterstitialClosesOnlyAfterItsLockByTapOrBackKey) {
     page.module.frames(61);
     ASSERT_TRUE(ad->isLoaded());
     ad->show();
-    const auto& close = window::HouseAdvert::kCloseButton;
+    const auto& close = eng::ads::HouseAdvert::kCloseButton;
     auto closeIt = [&] { return byBack ? page.module.back() : page.module.tap({close.x + 1, close.y + 1}); };
     page.module.frames(60);
     json locked = page.look();
