@@ -194,7 +194,7 @@ Button* Engine::buttonAt(Vec2 point) const {
 void Engine::runFrameSteps(Object& o) {
   if (!o.activeSelf()) return;
   for (std::size_t i = 0; i < o.components().size(); ++i) o.components()[i]->frame();
-  for (std::size_t i = 0; i < o.childCount(); ++i) runFrameSteps(*o.child(i));
+  for (std::size_t i = 0; i < o.children().size(); ++i) runFrameSteps(*o.children()[i]);
 }
 
 void Engine::invoke(Component& component, std::string_view method, double seconds) {
