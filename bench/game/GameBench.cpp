@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/Host.h"
@@ -104,7 +105,9 @@ BENCHMARK(storeWrite)->Name("store_write")->Unit(benchmark::kMicrosecond);
 
 int fieldInt(const eng::Component& c, const char* name) {
   const eng::FieldInfo* f = c.type().field(name);
-  return f ? f->get(c).get<int>() : -1;
+  if (!f) return -1;
+  const eng::FieldValue v = f->get(c);
+  return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -1;
 }
 
 eng::Vec2 centre(eng::Host& host, const std::string& path) {
