@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
@@ -152,6 +153,28 @@ class Bind {
     f.get = [m](const Component& c) -> FieldValue {
       const C* p = static_cast<const T&>(c).*m;
       return detail::pathOf(p ? &p->object() : nullptr);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A reference to a component of the named type, held through an interface
+  // that type implements, so the holder need not know the type itself. The
+  // named type not implementing the interface is a programming error.
+  template <class I>
+    requires(!std::is_base_of_v<Component, I>)
+  Bind& field(const char* name, I* T::*m, const char* typeName) {
+    FieldInfo f = base(name, FieldKind::ComponentRef, true);
+    f.componentType = [typeName] { return typeName; };
+    f.set = [m, typeName](Component& c, const FieldValue& v, const ObjectLookup& at) {
+      Object* o = detail::resolve(v, at);
+      Component* target = o ? o->component(typeName) : nullptr;
+      I* held = dynamic_cast<I*>(target);
+      ENG_ASSERT(held || !target, typeName);
+      static_cast<T&>(c).*m = held;
+    };
+    f.get = [m](const Component& c) -> FieldValue {
+      const auto* target = dynamic_cast<const Component*>(static_cast<const T&>(c).*m);
+      return detail::pathOf(target ? &target->object() : nullptr);
     };
     info_.fields.push_back(std::move(f));
     return *this;
