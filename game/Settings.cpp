@@ -1,6 +1,5 @@
-// The game's components register themselves, each at the bottom of its own
-// .cpp; this library is linked whole (an OBJECT library) so that none of those
-// registrations is dropped by the linker.
+// The build settings of Settings.h, checked when the game is built: a build
+// with an empty ad unit id does not compile.
 #include "game/Settings.h"
 
 static_assert(ayar::kGecisBirimi[0] != '\0', "the interstitial ad unit id is empty");
