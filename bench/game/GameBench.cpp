@@ -134,8 +134,10 @@ void levelGame(benchmark::State& state) {
     return found;
   };
   std::vector<std::string> letters;
-  if (auto* sk = controller())
-    for (auto& l : sk->type().field("dogruCevaplar")->get(*sk)) letters.push_back(l.get<std::string>());
+  if (auto* sk = controller()) {
+    eng::FieldValue v = sk->type().field("dogruCevaplar")->get(*sk);
+    if (auto* list = std::get_if<std::vector<std::string>>(&v)) letters = std::move(*list);
+  }
   if (letters.size() < 48) return state.SkipWithError("no level game in scene 3");
   const eng::Vec2 next = centre(*host, "Canvas/DogruPanel/Devam");
   std::vector<eng::Vec2> answer;
