@@ -18,8 +18,9 @@ void Odullu::sceneStart() { RequestRewarded(); }
 
 void Odullu::RequestRewarded() {
   rewardedAd = engine().ads().createRewarded(ayar::kOdulluBirimi);
-  // Runs on the SDK's thread: it reads nothing of the game and only hands the
-  // work to the main thread. The engine outlives every notification (the
+  // Runs where the SDK delivers (its own thread, or the frame's notification
+  // pump when it runs thread-free): it reads nothing of the game and only
+  // hands the work to the main thread. The engine outlives every notification (the
   // host drains them before it goes).
   eng::Engine* motor = &engine();
   std::weak_ptr<const bool> canli = canli_;
