@@ -13,7 +13,10 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
   if (options.seed) host->random_.seed(*options.seed);
   if (!options.dataDir.empty()) {
     host->store_ = SqliteStore::open(options.dataDir + "/progress.sqlite", host->log_);
-    if (!host->store_) host->log_.line("store: progress is kept in memory only for this run");
+    if (!host->store_) {
+      host->log_.line("store: progress is kept in memory only for this run");
+      host->store_ = MemoryStore::standIn();
+    }
   }
   if (!host->store_) host->store_ = std::make_unique<MemoryStore>();
   host->ads_ = std::make_unique<ads::Sdk>(std::make_unique<ads::FixedNetwork>(options.adsFill, options.adLatency));
