@@ -276,6 +276,16 @@ void keepPrivate(const std::string& file, Log& log) {
   ::close(fd);
 }
 
+// A file the store made, back to 0600: SQLite gives an empty -wal or -shm
+// the mode of the store file when it opens it, whoever's that is.
+void makePrivateAgain(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0777) != kFileMode) ::fchmod(fd, kFileMode);
+  ::close(fd);
+}
+
 // A new empty file, 0600 whatever the umask; never through a link. Returns 0,
 // or -1 with errno set (EEXIST when the name is taken).
 int createPrivate(const std::string& file) {
@@ -456,6 +466,7 @@ struct SqliteStore::Impl {
   Impl(std::string path, Log& log) : path(std::move(path)), log(log) {}
 
   ~Impl() {
+    closing = true;
     if (!pending.empty()) save();  // the last chance
     if (!pending.empty()) {
       std::string lost;
@@ -586,6 +597,7 @@ struct SqliteStore::Impl {
   void adopt(Connection&& c, Loaded&& loaded, bool merge) {
     conn = std::move(c);
     kindOf(path, &id);
+    for (const std::string& file : made) makePrivateAgain(file);
     if (!merge) {
       values = std::move(loaded.values);
       damagedOnDisk = loaded.damaged;
@@ -649,6 +661,9 @@ struct SqliteStore::Impl {
   void save() {
     if (conn.db && !stillThere()) startOverAfterLoss();
     std::string why;
+    // While writes fail, a lock held elsewhere is not waited for at every
+    // write: the game would stall at each answer.
+    if (conn.db) sqlite3_busy_timeout(conn.db, failing && !closing ? 0 : kBusyTimeoutMs);
     if (!conn.writable && !reopenForWriting(why)) return noteFailure(why);
     if (!keepDamagedCopy(why) || !writePending(why)) return noteFailure(why);
     if (failing) {
@@ -743,6 +758,7 @@ struct SqliteStore::Impl {
   std::vector<std::string> made;  // -wal/-shm files made before SQLite opened
   std::string lastKey;
   bool failing = false;  // the last attempt to save failed (and said so)
+  bool closing = false;
   int failedWrites = 0;
 };
 
