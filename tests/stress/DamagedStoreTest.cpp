@@ -177,7 +177,9 @@ class DamagedStoreTest : public ::testing::Test {
   std::vector<fs::path> asideCopies() const {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().rfind("progress.sqlite.damaged-", 0) == 0) out.push_back(e.path());
+      if (const std::string name = e.path().filename().string();
+          name.rfind("progress.sqlite.damaged-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        out.push_back(e.path());
     return out;
   }
 
@@ -273,6 +275,43 @@ TEST_F(DamagedStoreTest, AValueThatIsNotAnIntegerLosesOnlyThatKey) {
   EXPECT_EQ(v["dil"], 2);
   EXPECT_EQ(game.quit(), 0);
   EXPECT_TRUE(asideCopies().empty());
+}
+
+TEST_F(DamagedStoreTest, ADamagedLanguageIsAskedAgainAndCostsNoGold) {
+  Values v = played_;
+  v["altin"] = 500;
+  makeStore(file_, v);
+  sql(file_, "UPDATE entries SET value = 'iki' WHERE key = 'dil'");
+  {
+    Session game(dir_);
+    EXPECT_TRUE(anyLine(game.log(), {"\"dil\"", file_.string()}));
+    game.must("frames 1");
+    EXPECT_EQ(game.scene(), "5 Diller");
+    EXPECT_EQ(game.store().at("altin"), 500);
+    game.must("tap Canvas/Languages/ES");
+    EXPECT_EQ(game.scene(), "0 Menü");
+    auto after = game.store();
+    EXPECT_EQ(after["dil"], 3);
+    EXPECT_EQ(after["altin"], 500);
+    EXPECT_EQ(after["skor1"], 12);
+    EXPECT_EQ(game.quit(), 0);
+  }
+  // The file as it was before the language was repaired is kept aside.
+  const auto aside = asideCopies();
+  ASSERT_EQ(aside.size(), 1u);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(aside[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::map<std::string, std::string> kept;
+  sqlite3_exec(
+      db, "SELECT key, value FROM entries",
+      [](void* out, int, char** row, char**) {
+        (*static_cast<std::map<std::string, std::string>*>(out))[row[0]] = row[1] ? row[1] : "";
+        return 0;
+      },
+      &kept, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(kept["dil"], "iki");
+  EXPECT_EQ(kept["altin"], "500");
 }
 
 // --- A store the game may read but not write.
@@ -397,14 +436,14 @@ TEST_F(DamagedStoreTest, GoldAtTheCeilingStaysThereAndNeverWrapsRound) {
   EXPECT_EQ(game.quit(), 0);
 }
 
-TEST_F(DamagedStoreTest, ABestAboveFifteenIsShownAsFifteenAndNeverLowered) {
+TEST_F(DamagedStoreTest, ABestAboveFifteenIsShownAsStoredAndNeverLowered) {
   Values v = played_;
   v["skor1"] = 1000;
   makeStore(file_, v);
   Session game(dir_);
   game.must("tap Canvas/Play");
   game.must("tap Canvas/Levels");
-  EXPECT_EQ(game.object("Canvas/Levels/Level1/Open/Score").value("text", ""), "(15/15)");
+  EXPECT_EQ(game.object("Canvas/Levels/Level1/Open/Score").value("text", ""), "(1000/15)");
   game.must("tap Canvas/Levels/Level1");
   ASSERT_EQ(game.scene(), "3 Oyun");
   game.answerRight();
