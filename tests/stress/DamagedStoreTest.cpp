@@ -316,31 +316,49 @@ TEST_F(DamagedStoreTest, ADamagedLanguageIsAskedAgainAndCostsNoGold) {
 
 // --- A store the game may read but not write.
 
-TEST_F(DamagedStoreTest, AReadOnlyFileKeepsItsValuesAndTheGameRunsOnThem) {
-  makeStore(file_, played_);
-  int uid = -1;
-  if (::geteuid() == 0) {
-    // Root writes any file: play as an ordinary user, as players do.
-    uid = static_cast<int>(kNobody);
-    ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
-    if (!canRunAs(kNobody)) GTEST_SKIP() << "the game and its content are not reachable by another user here";
+TEST_F(DamagedStoreTest, AStoreThatCannotBeWrittenShowsItsProgressAndTheGameRunsOnIt) {
+  struct Case {
+    const char* name;
+    const char* said;  // in the log
+    bool folderReadOnly;
+  };
+  for (const Case& c : {Case{"a read-only file", "read-only", false}, Case{"a read-only folder", "cannot be written", true}}) {
+    SCOPED_TRACE(c.name);
+    ::chmod(dir_.c_str(), 0700);
+    for (auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    makeStore(file_, played_);
+    // As the game leaves it: a WAL store, which SQLite cannot even read without
+    // making its -shm file beside it.
+    if (c.folderReadOnly) sql(file_, "PRAGMA journal_mode=WAL");
+    ASSERT_FALSE(fs::exists(file_.string() + "-shm"));
+    int uid = -1;
+    if (::geteuid() == 0) {
+      // Root writes any file: play as an ordinary user, as players do.
+      uid = static_cast<int>(kNobody);
+      ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+      if (!canRunAs(kNobody)) GTEST_SKIP() << "the game and its content are not reachable by another user here";
+    }
+    ASSERT_EQ(::chmod(c.folderReadOnly ? dir_.c_str() : file_.c_str(), c.folderReadOnly ? 0500 : 0400), 0);
+    const std::string original = bytesOf(file_);
+    {
+      Session game(dir_, uid);
+      const auto log = game.log();
+      EXPECT_TRUE(anyLine(log, {file_.string(), c.said})) << joined(log);
+      // Not a fresh install: the menu, with the player's progress.
+      game.must("frames 1");
+      EXPECT_EQ(game.scene(), "0 Menü");
+      EXPECT_EQ(game.store(), played_);
+      // This run's changes stay in memory for the run.
+      game.must("set altin 7");
+      EXPECT_EQ(game.store().at("altin"), 7);
+      EXPECT_EQ(game.quit(), 0);
+    }
+    EXPECT_TRUE(anyLine({bytesOf(dir_ / "stderr.txt")}, {"lost", "\"altin\" = 7"})) << "the loss is not told";
+    EXPECT_TRUE(bytesOf(file_) == original) << "the store was changed";
+    EXPECT_TRUE(asideCopies().empty());
   }
-  ASSERT_EQ(::chmod(file_.c_str(), 0400), 0);
-  const std::string original = bytesOf(file_);
-  {
-    Session game(dir_, uid);
-    const auto log = game.log();
-    EXPECT_TRUE(anyLine(log, {file_.string(), "read-only"})) << joined(log);
-    EXPECT_EQ(game.scene(), "0 Menü");
-    EXPECT_EQ(game.store(), played_);
-    // This run's changes stay in memory for the run.
-    game.must("set altin 7");
-    EXPECT_EQ(game.store().at("altin"), 7);
-    EXPECT_EQ(game.quit(), 0);
-  }
-  EXPECT_TRUE(bytesOf(file_) == original) << "the read-only file was changed";
-  EXPECT_TRUE(asideCopies().empty());
+  ::chmod(dir_.c_str(), 0700);
 }
 
 // --- Values out of their keys' ranges, as only a damaged store holds them.
