@@ -52,53 +52,9 @@ class MemoryStore final : public Store {
   std::shared_ptr<Impl> impl_;
 };
 
-// SQLite, one table of key -> integer, WAL journal, synchronous=NORMAL.
-//
-// The file: `path` is made absolute and opened by that name (never read as an
-// SQLite URI). The store never follows a symbolic link for its file or its
-// -wal/-shm files: a link found there is moved aside like a damaged file. Every
-// file it creates is made readable by its user only; a file of another owner
-// keeps its mode, and one of the player's own only loses the bits of others.
-//
-// What counts as damage:
-// - The whole file (not SQLite, truncated, failing integrity_check, no table of
-//   ours or one of another shape): renamed to `<path>.damaged-YYYYMMDD-HHMMSS`
-//   (with `-2`, `-3`... if that name is taken; its -wal/-shm files go along),
-//   one log line names both paths, and the store starts empty.
-// - One value (text, real, blob, null, or an integer outside 32 bits): only
-//   that key is damaged. It reads 0, damaged() says so, it is logged once when
-//   the store opens, and the next write of that key repairs it, after a copy of
-//   the file as it was has been kept aside under the same kind of name.
-//
-// Nothing written is lost while the game runs. A write that cannot be saved
-// (disk full, file locked, made read-only or deleted) is kept in memory, so
-// reads stay consistent, and every value not yet on disk is saved again at the
-// next write, and once more when the store closes; what still cannot be saved
-// then is named in one log line. A run of failures logs once, and once more
-// when saving works again. A file that can be read but not written (read-only
-// file or folder, disk full, held by another program) opens read-only: its
-// progress shows, saving() is false, and each write tries to open it for
-// writing again. A store file deleted or replaced while the game runs is made
-// again at the next write, with every value of this run in it.
-class SqliteStore final : public Store {
- public:
-  // Opens (or creates) the store at `path`, creating missing folders. Returns
-  // nullptr, with a log line, only if no store can be made or read at that path
-  // at all (folder cannot be created, file cannot be created or read, damaged
-  // file cannot be moved aside); the caller then runs on a stand-in
-  // MemoryStore. `log` must outlive the store.
-  static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log);
-  ~SqliteStore() override;  // saves what is not saved yet, or logs what is lost
-
-  int32_t read(std::string_view key) override;
-  void write(std::string_view key, int32_t value) override;
-  bool saving() const override;
-  bool damaged(std::string_view key) const override;
-
- private:
-  struct Impl;
-  explicit SqliteStore(std::unique_ptr<Impl> impl);
-  std::unique_ptr<Impl> impl_;
-};
+// The store the build provides for progress kept in `dataDir`: SQLite
+// (SqliteStore.h) where the build has it; nullptr, with a log line, where it
+// does not. `log` must outlive the store.
+std::unique_ptr<Store> openDefaultStore(const std::string& dataDir, Log& log);
 
 }  // namespace eng

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "engine/store/Store.h"
+#include "engine/store/SqliteStore.h"
 #include "tests/stress/DriverProcess.h"
 
 namespace {
