@@ -1,6 +1,7 @@
 #include "engine/Host.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace eng {
 
@@ -32,16 +33,17 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
   return host;
 }
 
-std::string Host::findAsset(const std::string& asset) const {
+std::string Host::findAsset(const std::string& asset) {
   // Asset names come from our own scene files, but keep them inside the asset
   // folders all the same.
   if (asset.empty() || asset.front() == '/' || asset.find("..") != std::string::npos) return {};
   for (auto& dir : assetDirs_) {
     std::string path = dir + "/" + asset;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-      std::fclose(f);
-      return path;
-    }
+    // Only a regular file: opening a FIFO to look would wait for a writer forever.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::is_regular_file(status)) return path;
+    if (std::filesystem::exists(status)) log_.line("asset " + asset + ": " + path + " is not a regular file; passed over");
   }
   return {};
 }
