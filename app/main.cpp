@@ -42,6 +42,30 @@ bool number(const char* s, T& out) {
   return err == std::errc() && p == end;
 }
 
+// Builds without a window kept progress in a folder of their own: the first
+// start on the one folder every build shares brings it over, if the shared one
+// has none yet. The files are renamed, never copied, so no progress is left
+// in two places.
+void adoptEarlierProgress(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  const std::string earlier = eng::earlierDataDir(dataDir);
+  std::error_code error;
+  if (earlier.empty() || !fs::is_regular_file(fs::symlink_status(earlier + "/progress.sqlite", error)) ||
+      fs::exists(fs::symlink_status(dataDir + "/progress.sqlite", error)))
+    return;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string from = earlier + "/progress.sqlite" + suffix, to = dataDir + "/progress.sqlite" + suffix;
+    if (!fs::exists(fs::symlink_status(from, error))) continue;
+    fs::rename(from, to, error);
+    if (error) {
+      std::fprintf(stderr, "trivia: cannot move the saved progress %s to %s: %s\n", from.c_str(), to.c_str(),
+                   error.message().c_str());
+      return;
+    }
+  }
+  std::fprintf(stderr, "trivia: moved the saved progress from %s to %s\n", earlier.c_str(), dataDir.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +110,7 @@ int main(int argc, char** argv) {
   }
 
   const bool windowed = !driverMode && !textMode;
+  const bool usesDefaultFolder = dataDir.empty();
   if (dataDir.empty()) {
     std::string why;
     dataDir = eng::defaultDataDir(why);
@@ -108,6 +133,7 @@ int main(int argc, char** argv) {
   if (locked == eng::FolderLock::Outcome::Unavailable) {
     std::fprintf(stderr, "trivia: %s; the store will say whether progress can be saved\n", lockMessage.c_str());
   }
+  if (usesDefaultFolder) adoptEarlierProgress(dataDir);
   options.useContent(contentDir, TRIVIA_GENERATED_DIR);
   options.dataDir = dataDir;
 

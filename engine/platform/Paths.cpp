@@ -33,6 +33,12 @@ std::string dataDirFrom(const char* xdgDataHome, const char* home, const char* f
   return {};
 }
 
+std::string earlierDataDir(const std::string& dataDir) {
+  const std::string name = std::string("/") + kDataFolderName;
+  if (dataDir.size() <= name.size() || dataDir.compare(dataDir.size() - name.size(), name.size(), name) != 0) return {};
+  return dataDir.substr(0, dataDir.size() - name.size()) + "/bond-trivia";
+}
+
 std::string defaultDataDir(std::string& why) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");

@@ -17,4 +17,8 @@ std::string defaultDataDir(std::string& why);
 // The same rules on given values (nullptr for unset), for tests.
 std::string dataDirFrom(const char* xdgDataHome, const char* home, const char* passwdHome, std::string& why);
 
+// Where earlier builds without a window kept progress: the folder beside ours
+// named "bond-trivia" ("" for a data folder not of defaultDataDir()'s shape).
+std::string earlierDataDir(const std::string& dataDir);
+
 }  // namespace eng

@@ -103,8 +103,10 @@ const ImageCache::Source& ImageCache::source(const std::string& name) {
   std::string problem = file.empty() ? std::string() : pngProblem(file);
   SDL_Surface* raw = nullptr;
   if (!file.empty() && problem.empty()) {
-    raw = IMG_LoadPNG_RW(SDL_RWFromFile(file.c_str(), "rb"));
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    raw = in ? IMG_LoadPNG_RW(in) : nullptr;  // PNG only, whatever the bytes look like
     if (!raw) problem = IMG_GetError();
+    if (in) SDL_RWclose(in);
   }
   SDL_Surface* full = raw ? SDL_ConvertSurfaceFormat(raw, format_, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);

@@ -46,7 +46,10 @@ SDL_RWops* intoBuffer(std::vector<unsigned char>& bytes) {
 bool writePng(SDL_Surface* surface, const std::string& file, std::string& why) {
   std::vector<unsigned char> bytes;
   SDL_RWops* rw = intoBuffer(bytes);
-  if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0 || bytes.empty()) {
+  // Closed here: not every saver of SDL_image closes a stream it was told to.
+  const bool made = rw && IMG_SavePNG_RW(surface, rw, 0) == 0;
+  if (rw) SDL_RWclose(rw);
+  if (!made || bytes.empty()) {
     why = std::string("cannot make the PNG: ") + IMG_GetError();
     return false;
   }

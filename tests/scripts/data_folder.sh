@@ -19,6 +19,17 @@ for xdg in "" "relative/data"; do
   [ ! -e "$dir/relative" ] || fail "a relative XDG_DATA_HOME was used"
 done
 
+# Progress of an earlier build kept in .../bond-trivia comes over to the shared
+# folder once, when that one has none.
+rm -rf "$dir/home"
+mkdir -p "$dir/home/.local/share"
+play env -u XDG_DATA_HOME "$trivia" --driver --data-dir "$dir/home/.local/share/bond-trivia"
+printf 'set altin 9\nquit\n' | env -u XDG_DATA_HOME "$trivia" --driver --data-dir "$dir/home/.local/share/bond-trivia" >/dev/null 2>&1
+got=$(printf 'store\nquit\n' | env -u XDG_DATA_HOME HOME="$dir/home" "$trivia" --driver 2>"$dir/err" | grep altin)
+[ "$got" = "altin=9" ] || fail "the earlier progress did not come over: $got"
+grep -q "moved the saved progress" "$dir/err" || fail "the move was not told"
+[ ! -e "$dir/home/.local/share/bond-trivia/progress.sqlite" ] || fail "the earlier progress was left in two places"
+
 # An empty --data-dir is refused, not taken for the player's real folder.
 status=0
 printf 'quit\n' | env XDG_DATA_HOME="$dir/real" "$trivia" --driver --data-dir '' >/dev/null 2>"$dir/err" || status=$?

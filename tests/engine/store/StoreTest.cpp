@@ -356,7 +356,7 @@ std::vector<Obstacle> obstacles() {
   return {
       {"disk full", [](FailingVfs& vfs, const std::string&) { vfs.diskFull = true; },
        [](FailingVfs& vfs) { vfs.diskFull = false; }},
-      {"locked by this machine's locks", [](FailingVfs& vfs, const std::string&) { vfs.locked = true; },
+      {"the write lock refused", [](FailingVfs& vfs, const std::string&) { vfs.locked = true; },
        [](FailingVfs& vfs) { vfs.locked = false; }},
       {"locked by another program",
        [](FailingVfs&, const std::string& path) {
