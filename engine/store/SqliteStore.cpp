@@ -396,14 +396,14 @@ Probe loadValues(sqlite3* db, const std::string& path, Loaded& loaded) {
 // file before it has passed the checks and its values are read, so a file
 // found damaged keeps its original bytes. A Good probe may still give a
 // connection that cannot write (a read-only file).
-Probe connect(const std::string& path, Access access, Connection& c, Loaded& loaded, Log& log) {
+Probe connect(const std::string& path, Access access, int busyMs, Connection& c, Loaded& loaded, Log& log) {
   const std::string name = access == Access::Immutable ? fileUri(path, "immutable=1") : path;
   int flags = SQLITE_OPEN_NOFOLLOW | (access == Access::ReadWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
   if (access == Access::Immutable) flags |= SQLITE_OPEN_URI;
   int rc = sqlite3_open_v2(name.c_str(), &c.db, flags, nullptr);
   if (rc != SQLITE_OK) return {Verdict::Unusable, std::string("cannot open: ") + sqlite3_errstr(rc)};
   sqlite3_extended_result_codes(c.db, 1);
-  sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(c.db, busyMs);
   // Closing the last connection would otherwise checkpoint a WAL into the file.
   sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -483,9 +483,13 @@ struct SqliteStore::Impl {
   // else for reading. At the start (`merge` false) the file's values become the
   // store's; later, the file's values count only for keys this run has not
   // written. A damaged file is moved aside only while no connection to it is
-  // open. False, with a log line at the start, when there is no store to be
+  // open; with `writableOnly`, a file that opens for reading only does not
+  // count. False, with a log line at the start, when there is no store to be
   // had there.
-  bool attach(bool merge, bool mayMoveAside) {
+  bool attach(bool merge, bool mayMoveAside, bool writableOnly = false) {
+    // While writes fail, a lock held elsewhere is not waited for at every
+    // write: the game would stall at each answer.
+    const int busyMs = failing && !closing ? 0 : kBusyTimeoutMs;
     for (int round = 0; round < 2; ++round) {
       std::string error;
       if (!prepareFiles(error)) {
@@ -494,17 +498,18 @@ struct SqliteStore::Impl {
       }
       Connection c;
       Loaded loaded;
-      Probe probe = connect(path, Access::ReadWrite, c, loaded, log);
+      Probe probe = connect(path, Access::ReadWrite, busyMs, c, loaded, log);
       if (probe.verdict == Verdict::Good && c.writable) {
         adopt(std::move(c), std::move(loaded), merge);
         return true;
       }
+      if (writableOnly && probe.verdict != Verdict::Damaged) return false;
       std::string whyNotWritable = probe.verdict == Verdict::Good ? "the file is read-only" : probe.reason;
       if (probe.verdict == Verdict::Unusable) {
         c.close();
         for (Access access : {Access::ReadOnly, Access::Immutable}) {
           loaded = Loaded();
-          probe = connect(path, access, c, loaded, log);
+          probe = connect(path, access, busyMs, c, loaded, log);
           if (probe.verdict != Verdict::Unusable) break;
           c.close();
         }
@@ -661,8 +666,6 @@ struct SqliteStore::Impl {
   void save() {
     if (conn.db && !stillThere()) startOverAfterLoss();
     std::string why;
-    // While writes fail, a lock held elsewhere is not waited for at every
-    // write: the game would stall at each answer.
     if (conn.db) sqlite3_busy_timeout(conn.db, failing && !closing ? 0 : kBusyTimeoutMs);
     if (!conn.writable && !reopenForWriting(why)) return noteFailure(why);
     if (!keepDamagedCopy(why) || !writePending(why)) return noteFailure(why);
@@ -681,7 +684,7 @@ struct SqliteStore::Impl {
     }
     const bool noneOpen = conn.db == nullptr;
     Connection old = std::move(conn);
-    if (attach(true, noneOpen) && conn.writable) return true;
+    if (attach(true, noneOpen, !noneOpen) && conn.writable) return true;
     if (!conn.db) conn = std::move(old);  // keep reading what we could read
     why = "it still cannot be opened for writing";
     return false;
