@@ -1,6 +1,7 @@
 // The scene table read from a folder of scene files (a build with a file
 // system; the web module has its scenes built in).
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,7 +26,13 @@ std::optional<std::vector<SceneEntry>> loadSceneTable(const std::string& dir, co
     return std::nullopt;
   }
   std::vector<SceneText> files;
+  std::sort(paths.begin(), paths.end());
   for (auto& path : paths) {
+    // Only a regular file: reading a FIFO would wait for a writer forever.
+    if (!fs::is_regular_file(path, ec)) {
+      error = path.string() + ": not a regular file";
+      return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

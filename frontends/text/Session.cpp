@@ -7,6 +7,7 @@
 #include "engine/ads/Ads.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Keys.h"
+#include "engine/ui/SaveNotice.h"
 
 namespace terminal {
 
@@ -94,7 +95,9 @@ void Session::draw() {
   if (engine_.sceneIndex() != scene_) focus_.clear();
   scene_ = engine_.sceneIndex();
   CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
-  DrawRequest request{focus_, ad_.view(engine_.ads()), noticeLeft_ > 0 ? notice_ : "", unicode};
+  std::string notice(eng::saveNotice(engine_.store()));
+  if (noticeLeft_ > 0) notice += (notice.empty() ? "" : " / ") + notice_;
+  DrawRequest request{focus_, ad_.view(engine_.ads()), notice, unicode};
   compose(engine_, map, request, shown_);
   focus_ = shown_.focus;
 }
