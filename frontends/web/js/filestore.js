@@ -47,6 +47,43 @@ function damage(text) {
   return '';
 }
 
+// One copy of the game at a time on a folder, as natively: DIR/progress.json.lock
+// holds the playing process's id while it runs (a lock left by a copy that was
+// killed names a process that is gone, and is taken over). Returns '' when
+// this copy may play, else why not.
+export function lockFolder(dir) {
+  const lock = path.join(dir, 'progress.json.lock');
+  try {
+    fs.mkdirSync(dir, { recursive: true, mode: 0o700 });
+  } catch {
+    return '';  // the store will say what it can do there
+  }
+  for (let attempt = 0; attempt < 2; ++attempt) {
+    try {
+      const fd = fs.openSync(lock, 'wx', 0o600);
+      fs.writeSync(fd, `${process.pid}\n`);
+      fs.closeSync(fd);
+      process.on('exit', () => fs.rmSync(lock, { force: true }));
+      return '';
+    } catch (e) {
+      if (e.code !== 'EEXIST') return '';
+    }
+    const pid = Number.parseInt(fs.readFileSync(lock, 'utf8'), 10);
+    let alive = false;
+    try {
+      alive = Number.isInteger(pid) && pid > 0 && process.kill(pid, 0);
+    } catch (e) {
+      alive = e.code === 'EPERM';
+    }
+    if (alive) {
+      return `another copy of the game (process ${pid}) is playing on the saved progress in ${dir}; ` +
+        'close it first, or give this one another folder with --data-dir';
+    }
+    fs.rmSync(lock, { force: true });  // its copy is gone
+  }
+  return '';
+}
+
 export function openFileStore(dir, log) {
   const values = new Map();
   let file = null;  // null: progress is kept in memory only

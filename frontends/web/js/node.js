@@ -7,11 +7,13 @@
 // standard output, the diagnostic log to standard error, as natively.
 
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { webcrypto } from 'node:crypto';
 import readline from 'node:readline';
 
 import { openTrivia, WasiExit } from './trivia.js';
-import { openFileStore } from './filestore.js';
+import { lockFolder, openFileStore } from './filestore.js';
 
 if (!globalThis.crypto) globalThis.crypto = webcrypto;  // node 18 has it only here
 
@@ -27,11 +29,20 @@ function fail(message, code = 2) {
   process.exit(code);
 }
 
+// The user's data folder by the rules build/trivia follows (only absolute
+// paths count); its own file, progress.json, sits beside the native store.
 function defaultDataDir() {
+  const folder = 'trivia-games/agent-trivia';
   const { XDG_DATA_HOME: xdg, HOME: home } = process.env;
-  if (xdg) return `${xdg}/bond-trivia`;
-  if (home) return `${home}/.local/share/bond-trivia`;
-  return '';
+  if (xdg && xdg.startsWith('/')) return `${xdg}/${folder}`;
+  if (home && home.startsWith('/')) return `${home}/.local/share/${folder}`;
+  let fromPasswd = '';
+  try {
+    fromPasswd = os.userInfo().homedir;
+  } catch {}
+  if (fromPasswd.startsWith('/')) return `${fromPasswd}/.local/share/${folder}`;
+  fail('no folder for saved progress (neither XDG_DATA_HOME nor HOME is set to an absolute path, and the user ' +
+       'has no home folder); give one with --data-dir DIR');
 }
 
 function parseOptions(args) {
@@ -43,7 +54,10 @@ function parseOptions(args) {
       return args[++i];
     };
     if (a === '--driver') options.driver = true;
-    else if (a === '--data-dir') options.dataDir = value();
+    else if (a === '--data-dir') {
+      options.dataDir = value();
+      if (!options.dataDir) fail('--data-dir needs a folder');
+    }
     else if (a === '--seed') {
       const s = value();
       // A whole number that fits 64 bits, as build/trivia reads it.
@@ -73,7 +87,10 @@ async function main() {
   const hostLog = [];  // the store's news, for the game's log once it runs
   let game = null;
   const log = (line) => (game ? game.log(line) : hostLog.push(line));
-  const store = openFileStore(options.dataDir || defaultDataDir(), log);
+  const dataDir = path.resolve(options.dataDir || defaultDataDir());
+  const held = lockFolder(dataDir);
+  if (held) fail(held, 3);
+  const store = openFileStore(dataDir, log);
 
   game = await openTrivia(fs.readFileSync(wasmFile), {
     store,
@@ -83,6 +100,8 @@ async function main() {
   const started = game.start({ seed: options.seed, adsFill: options.adsFill });
   if (!started.ok) fail(started.message, 1);
 
+  // A reader that went away (`| head`) ends the game quietly, as SIGPIPE ends build/trivia.
+  process.stdout.on('error', (e) => process.exit(e.code === 'EPIPE' ? 141 : 1));
   const lines = readline.createInterface({ input: process.stdin, crlfDelay: Infinity, terminal: false });
   for await (const raw of lines) {
     const line = raw.endsWith('\r') ? raw.slice(0, -1) : raw;

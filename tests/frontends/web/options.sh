@@ -34,4 +34,13 @@ done <<'TABLE'
 --data-dir
 --bogus
 TABLE
+# An empty folder name is refused, not taken for the user's own folder.
+for program in "$native" "$node"; do
+  set +e
+  printf 'quit\n' | HOME="$work/home" "$program" --driver --data-dir '' > /dev/null 2> "$work/err"
+  rc=$?
+  set -e
+  [ "$rc" = 2 ] && grep -qx 'trivia: --data-dir needs a folder' "$work/err" || { echo "$program --data-dir '': $rc $(cat "$work/err")"; exit 1; }
+done
+[ ! -e "$work/home" ] || { echo "an empty --data-dir reached the user's folder"; exit 1; }
 echo "options: ok"

@@ -78,4 +78,23 @@ for bad in 'not json' '[1, 2]' '"text"' '{"dil": "2",'; do
   grep -q "^store: $dir/progress.json is damaged (.*); moved it aside to $dir/$aside and started a fresh store$" "$work/out" \
     || fail "no log line for the file moved aside: $(cat "$work/out")"
 done
+# One copy at a time on a folder: a second one is refused (exit 3) while the
+# first plays; a lock left by a copy that was killed is taken over.
+dir="$work/lock"
+coproc FIRST { "$node" --driver --data-dir "$dir" 2>/dev/null; }
+echo scene >&"${FIRST[1]}"
+read -r _ <&"${FIRST[0]}"
+set +e
+printf 'quit\n' | "$node" --driver --data-dir "$dir" > /dev/null 2> "$work/err"
+rc=$?
+set -e
+[ "$rc" = 3 ] || fail "a second copy on the folder ended with $rc: $(cat "$work/err")"
+grep -q "^trivia: another copy of the game (process [0-9]*) is playing on the saved progress in $dir;" "$work/err" \
+  || fail "the second copy said: $(cat "$work/err")"
+echo quit >&"${FIRST[1]}"
+wait "$FIRST_PID"
+play "$dir" 'set dil 2' 'set altin 9'
+sh -c 'echo $$ > "$1/progress.json.lock"' _ "$dir"  # a process that is gone now
+play "$dir" 'store'
+grep -qx 'altin=9' "$work/out" || fail "a stale lock kept the game out: $(cat "$work/err")"
 echo "store file: ok"
