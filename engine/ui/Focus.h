@@ -41,6 +41,13 @@ template <class T>
 class Bind;
 
 enum class FocusRole { Normal, Main, Aside };
+enum class FocusMove { Next, Previous, Up, Down, Left, Right };
+
+// Where a move goes among buttons whose centres are `centres` (drawing order)
+// from the one at `current` (-1: none, then the first): Next and Previous go
+// round in drawing order; an arrow goes to the nearest centre that way (a
+// sideways step counting double) and stays put when there is none.
+int focusMove(const std::vector<Vec2>& centres, int current, FocusMove move);
 
 class Focus : public Component {
  public:
@@ -50,24 +57,29 @@ class Focus : public Component {
 
 class FocusRing {
  public:
-  void update(const Engine& engine);  // after every frame, before drawing the ring
-  void next();                        // Tab, Down, Right: the next button, round to the first
-  void previous();                    // Shift-Tab, Up, Left
-  Object* focused() const { return focused_; }
-  std::string focusedPath() const;    // "" when none
+  void update(const Engine& engine);  // after every frame (before drawing the ring), and only then
+  void move(FocusMove m);             // Tab, Shift-Tab, the arrows
+  void next() { move(FocusMove::Next); }
+  void previous() { move(FocusMove::Previous); }
+  const std::string& focusedPath() const;  // "" when none
   std::optional<Vec2> tapPoint() const;  // where Enter or Space taps: the focused button's centre
 
  private:
+  // What a later move, path or tap needs is copied here: between updates the
+  // objects may be gone (a scene load ends the frame), so only update() looks
+  // at them.
   struct Entry {
-    Object* object;
+    const Object* object;
+    std::string path;
+    Vec2 centre;
     std::string label;
     FocusRole role;
   };
   static std::vector<Entry> collect(const Engine& engine);
-  Object* fallback() const;
+  int fallback() const;  // index in buttons_, -1 for none
 
   std::vector<Entry> buttons_;  // as of the last update, in drawing order
-  Object* focused_ = nullptr;
+  int focused_ = -1;  // index in buttons_
   uint64_t loads_ = 0;
   bool started_ = false;
 };

@@ -1,8 +1,6 @@
 #include "frontends/text/Session.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "engine/ads/Ads.h"
 #include "engine/platform/Platform.h"
@@ -63,12 +61,22 @@ void Session::click(int col, int row) {
   if (map.onCanvas(col, row)) input_.tap = map.toCanvas(col, row);
 }
 
+namespace {
+eng::FocusMove focusMoveOf(Key key) {
+  switch (key) {
+    case Key::BackTab: return eng::FocusMove::Previous;
+    case Key::Up: return eng::FocusMove::Up;
+    case Key::Down: return eng::FocusMove::Down;
+    case Key::Left: return eng::FocusMove::Left;
+    case Key::Right: return eng::FocusMove::Right;
+    default: return eng::FocusMove::Next;
+  }
+}
+}  // namespace
+
 void Session::moveFocus(Key key) {
-  int current = -1;
-  for (std::size_t i = 0; i < shown_.buttons.size(); ++i)
-    if (shown_.buttons[i].path == focus_) current = static_cast<int>(i);
-  const int next = nextFocus(shown_.buttons, current, key);
-  if (next >= 0) focus_ = shown_.buttons[next].path;
+  ring_.move(focusMoveOf(key));
+  focus_ = ring_.focusedPath();
 }
 
 void Session::frame(double seconds) {
@@ -90,9 +98,8 @@ void Session::frame(double seconds) {
 }
 
 void Session::draw() {
-  // A new scene starts with the focus on its first button.
-  if (engine_.sceneIndex() != scene_) focus_.clear();
-  scene_ = engine_.sceneIndex();
+  ring_.update(engine_);
+  focus_ = ring_.focusedPath();
   CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
   DrawRequest request{focus_, ad_.view(engine_.ads()), noticeLeft_ > 0 ? notice_ : "", unicode};
   compose(engine_, map, request, shown_);
@@ -100,32 +107,9 @@ void Session::draw() {
 }
 
 int nextFocus(const std::vector<ButtonSpot>& buttons, int current, Key key) {
-  const int n = static_cast<int>(buttons.size());
-  if (n == 0) return -1;
-  if (current < 0 || current >= n) return 0;
-  if (key == Key::Tab) return (current + 1) % n;
-  if (key == Key::BackTab) return (current + n - 1) % n;
-  // Arrows: the nearest centre that way, a sideways step counting double.
-  const eng::Vec2 from = buttons[current].canvas.centre();
-  int best = -1;
-  float bestScore = std::numeric_limits<float>::max();
-  for (int i = 0; i < n; ++i) {
-    if (i == current) continue;
-    const eng::Vec2 to = buttons[i].canvas.centre();
-    const float dx = to.x - from.x, dy = to.y - from.y;
-    float along = 0, across = 0;
-    switch (key) {
-      case Key::Down: along = dy, across = dx; break;
-      case Key::Up: along = -dy, across = dx; break;
-      case Key::Right: along = dx, across = dy; break;
-      case Key::Left: along = -dx, across = dy; break;
-      default: return current;
-    }
-    if (along <= 0.5f) continue;
-    const float score = along + 2 * std::fabs(across);
-    if (score < bestScore) bestScore = score, best = i;
-  }
-  return best >= 0 ? best : current;
+  std::vector<eng::Vec2> centres;
+  for (auto& b : buttons) centres.push_back(b.canvas.centre());
+  return eng::focusMove(centres, current, focusMoveOf(key));
 }
 
 }  // namespace terminal

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/ads/HouseAdvert.h"
+#include "engine/ui/Focus.h"
 #include "engine/core/Engine.h"
 #include "frontends/text/Cells.h"
 #include "frontends/text/Compose.h"
@@ -63,7 +64,7 @@ class Session {
   float cellAspect_ = kCellAspect;
   Composed shown_;
   std::string focus_;
-  int scene_ = -1;  // the scene drawn last
+  eng::FocusRing ring_;  // the rule every front end shares; focus_ is what it picked and the screen shows
   eng::FrameInput input_;
   eng::ads::HouseAdvert ad_;
   std::string notice_;      // the last address the game asked to open
@@ -71,8 +72,7 @@ class Session {
 };
 
 // The next focus among `buttons` from the one at `current` (-1: none) for a
-// Tab, Shift-Tab or arrow key: Tab and Shift-Tab go round in drawing order, an
-// arrow goes to the nearest button that way and stays put when there is none.
+// Tab, Shift-Tab or arrow key, by the shared rule (eng::focusMove).
 int nextFocus(const std::vector<ButtonSpot>& buttons, int current, Key key);
 
 }  // namespace terminal

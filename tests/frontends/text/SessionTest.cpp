@@ -74,6 +74,27 @@ TEST_F(Play, TheFocusStartsOverInEachNewScene) {
   EXPECT_EQ(s.focus(), "Canvas/Levels");
 }
 
+// Enter alone plays a level: the focus starts on the first answer, goes to
+// the panel's button when it opens and back to the first answer, and never
+// sits on "+20 gold", so Enter never starts an advert.
+TEST_F(Play, EnterAlonePlaysALevelAndNeverLandsOnTheAdvert) {
+  g.store().write("dil", 2);
+  g.store().write("level", 1);
+  begin(80, 30);
+  g.load(3);
+  frames(1);
+  for (int soru = 0; soru < 5; ++soru) {
+    ASSERT_EQ(s.focus(), "Canvas/SoruSistemi/A") << "question " << soru;
+    press(Key::Enter);
+    if (g.ads().showing()) g.ads().finishShowing(false);
+    frames(31);
+    const bool dogru = g.shown("Canvas/DogruPanel");
+    ASSERT_TRUE(dogru || g.shown("Canvas/YanlisPanel")) << "question " << soru;
+    EXPECT_EQ(s.focus(), dogru ? "Canvas/DogruPanel/Devam" : "Canvas/YanlisPanel/Devam");
+    press(Key::Enter);
+  }
+}
+
 TEST_F(Play, AnAddressTheGameOpensIsShownForAWhile) {
   g.store().write("dil", 2);
   begin();
