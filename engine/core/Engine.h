@@ -79,7 +79,6 @@ class Engine {
   uint64_t sceneLoads() const { return loads_; }  // scenes loaded so far, a fresh start of the same one included
   const std::string& sceneName() const;
   bool requestScene(int index);      // takes effect after the frame; false (and a log line) if out of range
-  bool sceneRequested() const { return requested_ >= 0; }
 
   // --- the frame
   void frame(double seconds, const FrameInput& input = {}, const std::function<void()>& draw = {});

@@ -1,5 +1,7 @@
 #include "game/hud/Alan.h"
 
+#include <variant>
+
 namespace alan {
 
 const eng::Component* sahibi(const eng::Object* o, const std::vector<std::string_view>& alanlar) {
@@ -15,20 +17,17 @@ const eng::Component* sahibi(const eng::Object* o, const std::vector<std::string
 std::optional<long long> sayi(const eng::Component& c, std::string_view ad) {
   const eng::FieldInfo* f = c.type().field(ad);
   if (!f || !f->get) return std::nullopt;
-  const auto v = f->get(c);
-  if (!v.is_number_integer()) return std::nullopt;
-  return v.get<long long>();
+  const eng::FieldValue v = f->get(c);
+  if (const auto* i = std::get_if<int32_t>(&v)) return *i;
+  return std::nullopt;
 }
 
 std::vector<std::string> metinler(const eng::Component& c, std::string_view ad) {
-  std::vector<std::string> out;
   const eng::FieldInfo* f = c.type().field(ad);
-  if (!f || !f->get) return out;
-  const auto v = f->get(c);
-  if (!v.is_array()) return out;
-  for (auto& s : v)
-    if (s.is_string()) out.push_back(s.get<std::string>());
-  return out;
+  if (!f || !f->get) return {};
+  eng::FieldValue v = f->get(c);
+  if (auto* list = std::get_if<std::vector<std::string>>(&v)) return std::move(*list);
+  return {};
 }
 
 }  // namespace alan
