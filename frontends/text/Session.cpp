@@ -57,7 +57,7 @@ void Session::click(int col, int row) {
     input_.tap = b->canvas.centre();
     return;
   }
-  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
+  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_, kWiden);
   if (map.onCanvas(col, row)) input_.tap = map.toCanvas(col, row);
 }
 
@@ -100,7 +100,7 @@ void Session::frame(double seconds) {
 void Session::draw() {
   ring_.update(engine_);
   focus_ = ring_.focusedPath();
-  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
+  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_, kWiden);
   DrawRequest request{focus_, ad_.view(engine_.ads()), noticeLeft_ > 0 ? notice_ : "", unicode};
   compose(engine_, map, request, shown_);
   focus_ = shown_.focus;

@@ -26,6 +26,9 @@ namespace terminal {
 inline constexpr int kMinCols = 40;  // the smallest terminal the game is laid out for
 inline constexpr int kMinRows = 24;
 inline constexpr double kNoticeSeconds = 8;
+// How much wider than 9:16 the game may be drawn where the terminal has the
+// columns, so options and questions take whole lines instead of being cut.
+inline constexpr float kWiden = 1.5f;
 
 enum class Key { Letter, Tab, BackTab, Up, Down, Left, Right, Enter, Back };
 struct KeyPress {
