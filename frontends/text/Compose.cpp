@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/FrontWords.h"
 #include "engine/ui/Layout.h"
 #include "frontends/text/TextFit.h"
 
@@ -278,7 +279,7 @@ void compose(const eng::Engine& engine, const CellMap& map, const DrawRequest& r
   if (request.ad) drawAdvert(out, *request.ad);
 }
 
-void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out) {
+void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out, int dil) {
   out.screen.reset(cols, rows);
   out.buttons.clear();
   out.buttonAt.clear();
@@ -286,11 +287,12 @@ void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out
   out.adClose = {};
   const CellRect all = out.screen.bounds();
   const int mid = rows / 2;
-  const std::u32string need = decodeUtf8(std::to_string(minCols) + " × " + std::to_string(minRows));
-  const std::u32string have = decodeUtf8(std::to_string(cols) + " × " + std::to_string(rows));
-  centred(out.screen, mid - 1, U"The game needs a terminal", kAdTextColour, kBold, all);
-  centred(out.screen, mid, U"of at least " + need + U" cells", kAdTextColour, kBold, all);
-  centred(out.screen, mid + 1, U"(this one is " + have + U")", kFrameColour, 0, all);
+  const eng::FrontWords& w = eng::frontWords(dil);
+  const std::string need = std::to_string(minCols) + " × " + std::to_string(minRows);
+  const std::string have = std::to_string(cols) + " × " + std::to_string(rows);
+  centred(out.screen, mid - 1, decodeUtf8(w.needsTerminal), kAdTextColour, kBold, all);
+  centred(out.screen, mid, decodeUtf8(eng::fillIn(w.atLeast, need)), kAdTextColour, kBold, all);
+  centred(out.screen, mid + 1, decodeUtf8(eng::fillIn(w.thisOne, have)), kFrameColour, 0, all);
 }
 
 }  // namespace terminal

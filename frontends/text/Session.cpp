@@ -4,7 +4,10 @@
 
 #include "engine/ads/Ads.h"
 #include "engine/platform/Platform.h"
+#include "engine/store/Store.h"
+#include "engine/ui/FrontWords.h"
 #include "engine/ui/Keys.h"
+#include "game/data/Keys.h"
 
 namespace terminal {
 
@@ -81,7 +84,7 @@ void Session::moveFocus(Key key) {
 
 void Session::frame(double seconds) {
   if (tooSmall()) {
-    composeTooSmall(cols_, rows_, kMinCols, kMinRows, shown_);
+    composeTooSmall(cols_, rows_, kMinCols, kMinRows, shown_, engine_.store().read(anahtar::dil));
     input_ = {};
     return;
   }
@@ -92,7 +95,7 @@ void Session::frame(double seconds) {
   engine_.frame(seconds, input, [this] { draw(); });
   for (auto& r : engine_.platform().take())
     if (r.kind == eng::Platform::Request::Open) {
-      notice_ = "Open in a browser: " + r.address;
+      notice_ = eng::fillIn(eng::frontWords(engine_.store().read(anahtar::dil)).openInBrowser, r.address);
       noticeLeft_ = kNoticeSeconds;
     }
 }

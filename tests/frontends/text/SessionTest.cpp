@@ -108,6 +108,38 @@ TEST_F(Play, AnAddressTheGameOpensIsShownForAWhile) {
   EXPECT_FALSE(shows("Open in a browser"));
 }
 
+// The terminal's own notices speak the player's language too.
+TEST(TerminalWords, TheSizeNoticeAndTheAddressNoticeAreInTheChosenLanguage) {
+  struct Case {
+    int dil;
+    const char* size;
+    const char* address;
+  };
+  const Case cases[] = {{1, "en az 40 × 24 hücre olmalı", "Tarayıcıda aç:"},
+                        {2, "of at least 40 × 24 cells", "Open in a browser:"},
+                        {3, "de al menos 40 × 24 celdas", "Ábrelo en un navegador:"},
+                        {4, "d'au moins 40 × 24 cellules", "Ouvre-le dans un navigateur :"}};
+  for (const Case& c : cases) {
+    TestGame g;
+    g.store().write("dil", c.dil);
+    g.start();
+    Session s{g.engine()};
+    s.resize(kMinCols - 1, kMinRows);
+    s.frame(kFrame);
+    EXPECT_NE(s.screen().text().find(c.size), std::string::npos) << "language " << c.dil << "\n" << s.screen().text();
+    s.resize(80, 30);
+    s.frame(kFrame);
+    for (int i = 0; i < 10 && s.focus() != "Canvas/MoreGames"; ++i) {
+      s.press({Key::Tab});
+      s.frame(kFrame);
+    }
+    s.press({Key::Enter});
+    s.frame(kFrame);
+    s.frame(kFrame);
+    EXPECT_NE(s.screen().text().find(c.address), std::string::npos) << "language " << c.dil;
+  }
+}
+
 TEST_F(Play, TheBackKeyLeavesTheScene) {
   g.store().write("dil", 2);
   begin();
