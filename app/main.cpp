@@ -16,7 +16,7 @@ namespace {
 
 const char* kUsage =
     "usage: trivia [--driver | --text] [--data-dir DIR] [--seed N] [--ads fill|none]\n"
-    "              [--frames N] [--content DIR]\n"
+    "              [--frames N] [--content DIR] [--verbose]\n"
     "  (no option)    play in a window where a display exists, else in the terminal\n"
     "  --text         play in the terminal\n"
     "  --driver       headless: read driver commands from standard input\n"
@@ -24,7 +24,8 @@ const char* kUsage =
     "  --seed N       seed the random draws, to replay a game\n"
     "  --ads MODE     the simulated advert network fills every load (fill) or none\n"
     "  --frames N     quit after N drawn frames (for measuring start-up)\n"
-    "  --content DIR  read scenes and assets from DIR\n";
+    "  --content DIR  read scenes and assets from DIR\n"
+    "  --verbose      in a window or the terminal, also print the log (kept in DIR/trivia.log)\n";
 
 template <class T>
 bool number(const char* s, T& out) {
@@ -36,7 +37,7 @@ bool number(const char* s, T& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool driverMode = false, textMode = false;
+  bool driverMode = false, textMode = false, verbose = false;
   long frames = -1;
   std::string dataDir, contentDir = TRIVIA_CONTENT_DIR;
   eng::HostOptions options;
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     else if (a == "--text") textMode = true;
     else if (a == "--data-dir") dataDir = value();
     else if (a == "--content") contentDir = value();
+    else if (a == "--verbose") verbose = true;
     else if (a == "--seed") {
       uint64_t seed = 0;
       if (!number(value(), seed)) return std::fprintf(stderr, "trivia: --seed takes a whole number\n"), 2;
@@ -85,5 +87,8 @@ int main(int argc, char** argv) {
     driver::Driver d(*host, frontends::shotFunction());
     return d.run(std::cin, std::cout);
   }
+  // Playing, the log stays off the player's screen: it goes to the data folder.
+  options.logToStderr = verbose;
+  options.logFile = dataDir + "/trivia.log";
   return frontends::play(std::move(options), textMode, frames);
 }

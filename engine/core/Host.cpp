@@ -6,6 +6,8 @@ namespace eng {
 
 std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
   std::unique_ptr<Host> host(new Host(options.logToStderr));
+  if (!options.logFile.empty() && !host->log_.toFile(options.logFile) && !options.logToStderr)
+    std::fprintf(stderr, "trivia: cannot write the log to %s\n", options.logFile.c_str());
   auto scenes = loadSceneTable(options.contentDir + "/scenes", registry(), error);
   if (!scenes) return nullptr;
   host->contentDir_ = options.contentDir;
