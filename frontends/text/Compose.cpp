@@ -36,6 +36,10 @@ const char32_t* iconGlyph(const std::string& asset) {
   if (asset == "ses") return U"♪";
   if (asset == "sessiz") return U"×";
   if (asset == "altin") return U"●";
+  if (asset == "kilit") return U"🔒";
+  // The emblem as one letter at its centre: a block of colour that pulses
+  // would cover the title beside it.
+  if (asset == "amblem") return U"◎";
   return nullptr;
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/ads/Ads.h"
 #include "frontends/text/Session.h"
+#include "frontends/text/TextFit.h"
 #include "tests/support/Snippet.h"
 #include "tests/support/TestGame.h"
 
@@ -138,6 +139,44 @@ TEST(TerminalWords, TheSizeNoticeAndTheAddressNoticeAreInTheChosenLanguage) {
     s.frame(kFrame);
     EXPECT_NE(s.screen().text().find(c.address), std::string::npos) << "language " << c.dil;
   }
+}
+
+// At the smallest size the level selection keeps each best score inside its
+// box, shows the lock on every locked level, and the menu's pulsing emblem
+// never covers its title.
+TEST_F(Play, LocksScoresAndTheEmblemKeepTheirPlaceAt40x24) {
+  g.store().write("dil", 2);
+  g.store().write("acikLeveller", 2);
+  g.store().write("skor1", 12);
+  begin(kMinCols, kMinRows);
+  for (int i = 0; i < 200; ++i) {
+    s.frame(kFrame);
+    ASSERT_TRUE(shows("Agent Trivia")) << "frame " << i << "\n" << s.screen().text();
+  }
+  g.load(2);
+  frames(1);
+  int locks = 0;
+  const std::string text = s.screen().text();
+  for (std::size_t at = text.find("🔒"); at != std::string::npos; at = text.find("🔒", at + 1)) ++locks;
+  EXPECT_EQ(locks, 1) << "level 3 is the one locked level\n" << text;
+  for (const char* level : {"Canvas/Levels/Level1", "Canvas/Levels/Level2"}) {
+    const CellRect box = spot(level).cells;
+    const std::string score = level == std::string("Canvas/Levels/Level1") ? "(12/15)" : "(0/15)";
+    bool inside = false;
+    for (int r = box.row + 1; r < box.row + box.rows - 1; ++r) {
+      std::string line;
+      for (int c = box.col; c < box.col + box.cols; ++c) line += encodeUtf8(std::u32string(1, s.screen().at(c, r).ch));
+      inside = inside || line.find(score) != std::string::npos;
+    }
+    EXPECT_TRUE(inside) << level << ": " << score << " is not inside its box\n" << text;
+  }
+  g.store().write("acikLeveller", 1);
+  g.load(2);
+  frames(1);
+  locks = 0;
+  const std::string fresh = s.screen().text();
+  for (std::size_t at = fresh.find("🔒"); at != std::string::npos; at = fresh.find("🔒", at + 1)) ++locks;
+  EXPECT_EQ(locks, 2) << "levels 2 and 3 are locked\n" << fresh;
 }
 
 TEST_F(Play, TheBackKeyLeavesTheScene) {
