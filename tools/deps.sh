@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libsqlite3-dev nlohmann-json3-dev libncurses-dev
   libgtest-dev libbenchmark-dev
-  tmux xvfb xauth
+  tmux xvfb xauth jq
 )
 if [ "${1:-}" = "--extra" ]; then
   # Sanitizers and fuzzing.
