@@ -1,8 +1,6 @@
 #include "engine/platform/Log.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace eng {
 
@@ -11,15 +9,12 @@ Log::~Log() {
 }
 
 bool Log::toFile(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path p(path);
-  if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
   // path.2 goes, path.1 becomes path.2, the last run's file becomes path.1.
+  // (Only the C library: the folder is the data folder, already made.)
   for (int i = kKeptRuns - 1; i >= 1; --i) {
-    const fs::path older = path + "." + std::to_string(i);
-    const fs::path newer = i == 1 ? p : fs::path(path + "." + std::to_string(i - 1));
-    if (fs::exists(newer, ec)) fs::rename(newer, older, ec);
+    const std::string older = path + "." + std::to_string(i);
+    const std::string newer = i == 1 ? path : path + "." + std::to_string(i - 1);
+    std::rename(newer.c_str(), older.c_str());
   }
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
@@ -27,7 +22,21 @@ bool Log::toFile(const std::string& path) {
   if (file_) std::fclose(file_);
   file_ = f;
   written_ = 0;
+  // What was said before the file was there (opening the store) goes first.
+  for (auto& text : pending_) write(text);
   return true;
+}
+
+void Log::write(const std::string& text) {
+  if (!file_ || written_ >= kFileLimit) return;
+  written_ += static_cast<long>(text.size()) + 1;
+  if (written_ < kFileLimit) {
+    std::fwrite(text.data(), 1, text.size(), file_);
+    std::fputc('\n', file_);
+  } else {
+    std::fputs("log: this run's file is full; later lines are not kept here\n", file_);
+  }
+  std::fflush(file_);  // a crash keeps what led to it
 }
 
 void Log::line(const std::string& text) {
@@ -36,16 +45,7 @@ void Log::line(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
   }
-  if (file_ && written_ < kFileLimit) {
-    written_ += static_cast<long>(text.size()) + 1;
-    if (written_ < kFileLimit) {
-      std::fwrite(text.data(), 1, text.size(), file_);
-      std::fputc('\n', file_);
-    } else {
-      std::fputs("log: this run's file is full; later lines are not kept here\n", file_);
-    }
-    std::fflush(file_);  // a crash keeps what led to it
-  }
+  write(text);
   if (pending_.size() == kCaptureLimit) pending_.pop_front();
   pending_.push_back(text);
 }

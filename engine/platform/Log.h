@@ -31,16 +31,18 @@ class Log {
   void line(const std::string& text);  // thread-safe
   std::vector<std::string> take();     // the lines since the last take()
 
-  // From now on every line also goes to `path`, a new file for this run (its
-  // folder is made): the runs before are kept as `path`.1 and `path`.2, older
-  // ones go. A run that reaches kFileLimit stops writing there with one last
-  // line saying so. False when the file cannot be made; the log goes on without it.
+  // From now on every line also goes to `path`, a new file for this run in a
+  // folder that exists, starting with the lines not yet taken: the runs before
+  // are kept as `path`.1 and `path`.2, older ones go. A run that reaches
+  // kFileLimit stops writing there with one last line saying so. False when
+  // the file cannot be made; the log goes on without it.
   bool toFile(const std::string& path);
 
  private:
   bool echo_;
   Mutex mutex_;
   std::deque<std::string> pending_;
+  void write(const std::string& text);  // to the file, within its limit; the mutex held
   std::FILE* file_ = nullptr;
   long written_ = 0;
 };

@@ -33,22 +33,25 @@ struct Folder {
 
 TEST(LogFile, EachRunWritesItsOwnFileAndTheTwoBeforeAreKept) {
   Folder f;
-  const std::string path = (f.dir / "sub" / "trivia.log").string();  // the folder is made
+  fs::create_directories(f.dir);
+  const std::string path = (f.dir / "trivia.log").string();
   for (int run = 1; run <= 5; ++run) {
     eng::Log log(false);
+    log.line("store: opened");  // said before the file is there: it goes in first
     ASSERT_TRUE(log.toFile(path)) << run;
     log.line("run " + std::to_string(run));
     log.line("yüklenen dil 2");
-    EXPECT_EQ(log.take().size(), 2u) << "the driver's capture is unchanged";
+    EXPECT_EQ(log.take().size(), 3u) << "the driver's capture is unchanged";
   }
-  EXPECT_EQ(read(path), "run 5\nyüklenen dil 2\n");
-  EXPECT_EQ(read(path + ".1"), "run 4\nyüklenen dil 2\n");
-  EXPECT_EQ(read(path + ".2"), "run 3\nyüklenen dil 2\n");
+  EXPECT_EQ(read(path), "store: opened\nrun 5\nyüklenen dil 2\n");
+  EXPECT_EQ(read(path + ".1"), "store: opened\nrun 4\nyüklenen dil 2\n");
+  EXPECT_EQ(read(path + ".2"), "store: opened\nrun 3\nyüklenen dil 2\n");
   EXPECT_FALSE(fs::exists(path + ".3"));
 }
 
 TEST(LogFile, ARunStopsWritingAtItsLimitWithALineSayingSo) {
   Folder f;
+  fs::create_directories(f.dir);
   const std::string path = (f.dir / "trivia.log").string();
   eng::Log log(false);
   ASSERT_TRUE(log.toFile(path));
