@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #if TRIVIA_HAVE_WINDOW
+#include "frontends/sdl/MessageBox.h"
 #include "frontends/sdl/Window.h"
 #endif
 #if TRIVIA_HAVE_TERMINAL
@@ -34,11 +35,12 @@ namespace {
 }
 }  // namespace
 
-std::string userDataDir() {
+void refuseToStart(const std::string& message, bool windowed) {
+  std::fprintf(stderr, "trivia: %s\n", message.c_str());
 #if TRIVIA_HAVE_WINDOW
-  return window::prefPath();
+  if (windowed) window::showError(message);
 #else
-  return {};
+  (void)windowed;
 #endif
 }
 

@@ -8,7 +8,9 @@
 
 namespace frontends {
 
-std::string userDataDir();        // the platform's data folder for the game, or ""
+// Tells the player why the game cannot start: a line on stderr, and a message
+// box too when the game would have played in a window.
+void refuseToStart(const std::string& message, bool windowed);
 driver::ShotFn shotFunction();    // the window's offscreen renderer, or none
 // Plays in a window where a display exists (unless `text`), else in the
 // terminal; quits after `frames` drawn frames when that is not negative.

@@ -67,7 +67,8 @@ class Host {
   const std::string& contentDir() const { return contentDir_; }
   // The file of an asset path such as "sounds/click.wav" in the first asset
   // folder that has it; "" when none has it.
-  std::string findAsset(const std::string& asset) const;
+  // Anything but a regular file under that name is passed over with a log line.
+  std::string findAsset(const std::string& asset);
 
  private:
   Host(bool logToStderr) : log_(logToStderr) {}

@@ -18,9 +18,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$work"
   dict=()
   [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
+  # libFuzzer would keep inputs to the size of the largest seed (18 KB for the
+  # scenes): scenes get room to nest deep and run long.
+  maxlen=()
+  [ "$t" = scene ] && maxlen=(-max_len=262144)
   echo "fuzz_$t: ${seconds} s over fuzz/corpus/$t"
   "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz/artifacts/$t-" "${dict[@]}" "$work" "$here/corpus/$t" \
+    -artifact_prefix="$build/fuzz/artifacts/$t-" "${dict[@]}" "${maxlen[@]}" "$work" "$here/corpus/$t" \
     >"$build/fuzz/$t.log" 2>&1 &
   pids[$t]=$!
 done

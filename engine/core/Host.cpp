@@ -1,6 +1,7 @@
 #include "engine/Host.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace eng {
 
@@ -17,8 +18,11 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
     host->store_ = openDefaultStore(options.dataDir, host->log_);
   }
   if (!host->store_) {
-    if (options.store || !options.dataDir.empty()) host->log_.line("store: progress is kept in memory only for this run");
-    host->store_ = std::make_unique<MemoryStore>();
+    // A store was asked for and none could be had: the stand-in says it is not
+    // saving, so the player is told.
+    const bool wanted = options.store || !options.dataDir.empty();
+    if (wanted) host->log_.line("store: progress is kept in memory only for this run");
+    host->store_ = wanted ? MemoryStore::standIn() : std::make_unique<MemoryStore>();
   }
   // After the store, which makes the data folder; what it logged goes in first.
   if (!options.logFile.empty() && !host->log_.toFile(options.logFile) && !options.logToStderr)
@@ -32,16 +36,17 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
   return host;
 }
 
-std::string Host::findAsset(const std::string& asset) const {
+std::string Host::findAsset(const std::string& asset) {
   // Asset names come from our own scene files, but keep them inside the asset
   // folders all the same.
   if (asset.empty() || asset.front() == '/' || asset.find("..") != std::string::npos) return {};
   for (auto& dir : assetDirs_) {
     std::string path = dir + "/" + asset;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-      std::fclose(f);
-      return path;
-    }
+    // Only a regular file: opening a FIFO to look would wait for a writer forever.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::is_regular_file(status)) return path;
+    if (std::filesystem::exists(status)) log_.line("asset " + asset + ": " + path + " is not a regular file; passed over");
   }
   return {};
 }

@@ -1,7 +1,9 @@
 #include "engine/core/SceneFile.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -69,6 +72,43 @@ struct PendingRef {
   Needs needs;
   std::string componentType;  // for Needs::Component
 };
+
+// Limits on what a scene may hold, far beyond any real scene, so that no
+// value a scene file holds can overflow the drawing or the stack:
+// - arrays and objects nested at most this deep (the deepest shipped scene
+//   nests 13): every walk of the tree, from the parse to the objects made
+//   from it, recurses once a level;
+constexpr int kMaxNesting = 64;
+// - rects within this many canvas units of the origin (the canvas is
+//   1080 x 1920), and text sizes up to kMaxTextSize.
+constexpr double kMaxCoordinate = 20000;
+constexpr double kMaxTextSize = 2000;
+
+// How deeply arrays and objects nest in `text`, counted until it passes
+// `limit`; brackets inside strings do not count.
+int nesting(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// A number that a float holds (JSON has no infinity, but 1e308 becomes one).
+bool isFloat(const json& v) {
+  return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= FLT_MAX;
+}
 
 bool isInt32(const json& v) {
   if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
@@ -182,13 +222,21 @@ class Parser {
     return true;
   }
   bool number(const json& j, const std::string& path, const std::string& field, float& out) {
-    if (!j.is_number()) return fail(path, field, "expected a number");
+    if (!isFloat(j)) return fail(path, field, "expected a number");
     out = static_cast<float>(j.get<double>());
     return true;
   }
   bool rect(const json& j, const std::string& path, Rect& out) {
     if (!j.is_array() || j.size() != 4 || !std::all_of(j.begin(), j.end(), [](auto& v) { return v.is_number(); }))
       return fail(path, "rect", "expected [x, y, w, h]");
+    const bool near = std::all_of(j.begin(), j.end(), [](auto& v) {
+      const double d = v.template get<double>();
+      return std::isfinite(d) && std::fabs(d) <= kMaxCoordinate;
+    });
+    if (!near) {
+      return fail(path, "rect", "expected [x, y, w, h] within " + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                                    " of the canvas origin");
+    }
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
     if (out.w < 0 || out.h < 0) return fail(path, "rect", "width and height must not be negative");
     return true;
@@ -212,7 +260,8 @@ class Parser {
     if (const json* v = member(j, "text"); v && !str(*v, path, "text.text", t.text)) return false;
     if (const json* v = member(j, "size")) {
       if (!number(*v, path, "text.size", t.size)) return false;
-      if (t.size <= 0) return fail(path, "text.size", "expected a size above 0");
+      if (t.size <= 0 || t.size > kMaxTextSize)
+        return fail(path, "text.size", "expected a size above 0 and up to " + std::to_string(static_cast<int>(kMaxTextSize)));
     }
     if (const json* v = member(j, "color"); v && !color(*v, path, "text.color", t.color)) return false;
     if (const json* v = member(j, "align")) {
@@ -328,7 +377,7 @@ class Parser {
         out = static_cast<int32_t>(v.get<int64_t>());
         return true;
       case FieldKind::Float:
-        if (!v.is_number()) return refuse();
+        if (!isFloat(v)) return refuse();
         out = static_cast<float>(v.get<double>());
         return true;
       case FieldKind::Bool:
@@ -385,7 +434,7 @@ class Parser {
         return true;
       }
       case FieldKind::FloatList: {
-        if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); }))
+        if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](auto& e) { return isFloat(e); }))
           return refuse();
         std::vector<float> numbers;
         for (auto& e : v) numbers.push_back(static_cast<float>(e.get<double>()));
@@ -458,6 +507,10 @@ class ParseErrorOnly : public nlohmann::json_sax<json> {
 
 std::optional<SceneDesc> parseScene(const std::string& text, const std::string& file, const Registry& types,
                                     std::string& error) {
+  if (nesting(text, kMaxNesting) > kMaxNesting) {
+    error = file + ": bad JSON: lists and objects nested more than " + std::to_string(kMaxNesting) + " deep";
+    return std::nullopt;
+  }
   const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) {  // a syntax error, or a number too large for a double
     ParseErrorOnly why;
@@ -505,6 +558,11 @@ std::optional<std::vector<SceneEntry>> loadSceneTable(const std::string& dir, co
   for (auto& [index, path] : files) {
     if (index != static_cast<int>(table.size())) {
       error = dir + ": no scene file for build index " + std::to_string(table.size());
+      return std::nullopt;
+    }
+    // Only a regular file: reading a FIFO would wait for a writer forever.
+    if (!fs::is_regular_file(path, ec)) {
+      error = path.string() + ": not a regular file";
       return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);

@@ -19,9 +19,18 @@ struct KeyHash {
 
 struct MemoryStore::Impl {
   std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> values;
+  bool standsIn = false;
 };
 
 MemoryStore::MemoryStore() : impl_(std::make_shared<Impl>()) {}
+
+std::unique_ptr<MemoryStore> MemoryStore::standIn() {
+  auto store = std::make_unique<MemoryStore>();
+  store->impl_->standsIn = true;
+  return store;
+}
+
+bool MemoryStore::saving() const { return !impl_->standsIn; }
 
 int32_t MemoryStore::read(std::string_view key) {
   auto found = impl_->values.find(key);

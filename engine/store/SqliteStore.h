@@ -13,8 +13,12 @@ namespace eng {
 class Log;
 
 // SQLite, one table of key -> integer, WAL journal, synchronous=NORMAL.
-// A file that cannot be read as the store is moved aside (never deleted) with a
-// log line, and a fresh store is started in its place.
+//
+// The file: `path` is made absolute and opened by that name (never read as an
+// SQLite URI). The store never follows a symbolic link for its file or its
+// -wal/-shm files: a link found there is moved aside like a damaged file. Every
+// file it creates is made readable by its user only; a file of another owner
+// keeps its mode, and one of the player's own only loses the bits of others.
 //
 // What counts as damage:
 // - The whole file (not SQLite, truncated, failing integrity_check, no table of
@@ -22,27 +26,34 @@ class Log;
 //   (with `-2`, `-3`... if that name is taken; its -wal/-shm files go along),
 //   one log line names both paths, and the store starts empty.
 // - One value (text, real, blob, null, or an integer outside 32 bits): only
-//   that key is damaged. It reads 0, is logged once when the store opens, and
-//   is repaired by the next write of that key; the other keys are kept.
+//   that key is damaged. It reads 0, damaged() says so, it is logged once when
+//   the store opens, and the next write of that key repairs it, after a copy of
+//   the file as it was has been kept aside under the same kind of name.
 //
-// A write that cannot be saved (disk full, file locked or made read-only
-// meanwhile) logs a line and is kept in memory, so reads stay consistent for
-// the rest of the run; a run of failures logs once, and once more when saving
-// works again. A store file that can be read but not written opens the same
-// way, with a log line saying nothing will be saved.
+// Nothing written is lost while the game runs. A write that cannot be saved
+// (disk full, file locked, made read-only or deleted) is kept in memory, so
+// reads stay consistent, and every value not yet on disk is saved again at the
+// next write, and once more when the store closes; what still cannot be saved
+// then is named in one log line. A run of failures logs once, and once more
+// when saving works again. A file that can be read but not written (read-only
+// file or folder, disk full, held by another program) opens read-only: its
+// progress shows, saving() is false, and each write tries to open it for
+// writing again. A store file deleted or replaced while the game runs is made
+// again at the next write, with every value of this run in it.
 class SqliteStore final : public Store {
  public:
-  // Opens (or creates) the store at `path`, creating missing folders; the file
-  // (and its -wal/-shm files) is made readable by its user only. Returns
-  // nullptr, with a log line, only if no store can be made at that path at all
-  // (folder cannot be created, file cannot be opened or created, damaged file
-  // cannot be moved aside); the caller then runs on a MemoryStore and logs that
-  // this run's progress will not be kept. `log` must outlive the store.
+  // Opens (or creates) the store at `path`, creating missing folders. Returns
+  // nullptr, with a log line, only if no store can be made or read at that path
+  // at all (folder cannot be created, file cannot be created or read, damaged
+  // file cannot be moved aside); the caller then runs on a stand-in
+  // MemoryStore. `log` must outlive the store.
   static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log);
-  ~SqliteStore() override;
+  ~SqliteStore() override;  // saves what is not saved yet, or logs what is lost
 
   int32_t read(std::string_view key) override;
   void write(std::string_view key, int32_t value) override;
+  bool saving() const override;
+  bool damaged(std::string_view key) const override;
 
  private:
   struct Impl;

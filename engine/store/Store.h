@@ -20,6 +20,18 @@ class Store {
   virtual ~Store() = default;
   virtual int32_t read(std::string_view key) = 0;              // 0 when absent
   virtual void write(std::string_view key, int32_t value) = 0;  // committed on return
+
+  // Whether this run's changes reach the disk. False while some are kept in
+  // memory only (disk full, the file read-only or locked, no file at all):
+  // front ends show a notice while it is.
+  virtual bool saving() const { return true; }
+  // Whether `key` held something that is not a 32-bit integer when the store
+  // opened (it reads 0 then) and has not been written since: a value lost to
+  // damage, as opposed to one never written.
+  virtual bool damaged(std::string_view key) const {
+    (void)key;
+    return false;
+  }
 };
 
 // Keeps values in memory only: for tests and for a platform without a disk.
@@ -27,8 +39,13 @@ class Store {
 class MemoryStore final : public Store {
  public:
   MemoryStore();
+  // One that stands in for a store on disk that could not be opened: the same,
+  // except that it says it is not saving.
+  static std::unique_ptr<MemoryStore> standIn();
+
   int32_t read(std::string_view key) override;
   void write(std::string_view key, int32_t value) override;
+  bool saving() const override;
 
  private:
   struct Impl;

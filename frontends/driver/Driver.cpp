@@ -219,7 +219,7 @@ bool Driver::command(const std::string& line, std::ostream& out) {
     ok();
   } else if (cmd == "shot") {
     if (arg.empty()) return error("shot takes a file name"), true;
-    std::string why = "no renderer yet";
+    std::string why = "this build has no window to draw a shot with";
     if (!shot_ || !shot_(host_, arg, why)) return error(why), true;
     ok();
   } else {

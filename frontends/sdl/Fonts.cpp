@@ -1,5 +1,7 @@
 #include "frontends/sdl/Fonts.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,10 +10,17 @@ namespace window {
 namespace {
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-bool isFile(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+// What is wrong with `path` as a typeface file, or "" when it can be read:
+// only a regular file with bytes in it (a FIFO would hang the reading).
+std::string problemWith(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return "names no file";
+  if (!S_ISREG(st.st_mode)) return "names something that is not a regular file";
+  if (st.st_size == 0) return "names an empty file";
+  return {};
 }
+
+bool isFile(const std::string& path) { return problemWith(path).empty(); }
 
 // "Face.ttf" -> "Face-Bold.ttf", when that file exists.
 std::string boldBeside(const std::string& regular) {
@@ -24,12 +33,13 @@ std::string boldBeside(const std::string& regular) {
 FontFiles findFonts() {
   FontFiles f;
   if (const char* env = std::getenv("TRIVIA_FONT"); env && *env) {
-    if (isFile(env)) {
+    const std::string problem = problemWith(env);
+    if (problem.empty()) {
       f.regular = env;
       f.bold = boldBeside(f.regular);
       return f;
     }
-    f.note = std::string("TRIVIA_FONT names no file (") + env + ")";
+    f.note = "TRIVIA_FONT " + problem + " (" + env + ")";
   }
   if (isFile(kDejaVu)) {
     f.regular = kDejaVu;

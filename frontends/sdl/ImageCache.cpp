@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "tools/imagegen/Catalog.h"
 
@@ -11,6 +13,7 @@ namespace window {
 
 namespace {
 constexpr uint64_t kKeepFrames = 10;
+constexpr uint32_t kMaxImageSide = 4096;
 
 SDL_Surface* blank(int w, int h, Uint32 format) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
@@ -45,6 +48,30 @@ void tint(SDL_Surface* s, SDL_Color c) {
   }
 }
 
+// What keeps `file` from being drawn, read from its header before anything is
+// decoded, or "" when it is a PNG of a size the game can draw: the largest
+// window shows the 1080x1920 canvas at a few times that, so a bigger picture is
+// refused rather than decoded into gigabytes.
+std::string pngProblem(const std::string& file) {
+  unsigned char head[24] = {};
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  const size_t got = in ? SDL_RWread(in, head, 1, sizeof head) : 0;
+  if (in) SDL_RWclose(in);
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (got < sizeof head || std::memcmp(head, kSignature, sizeof kSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return "not a PNG file";
+  auto be32 = [&](int at) {
+    return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
+           static_cast<uint32_t>(head[at + 2]) << 8 | head[at + 3];
+  };
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) {
+    return std::to_string(w) + "x" + std::to_string(h) + " pixels, larger than the game ever draws (at most " +
+           std::to_string(kMaxImageSide) + " a side)";
+  }
+  return {};
+}
+
 void stretch(SDL_Surface* from, const SDL_Rect& a, SDL_Surface* to, const SDL_Rect& b) {
   if (a.w <= 0 || a.h <= 0 || b.w <= 0 || b.h <= 0) return;
   SDL_SoftStretchLinear(from, &a, to, &b);
@@ -73,7 +100,14 @@ const ImageCache::Source& ImageCache::source(const std::string& name) {
   if (auto it = sources_.find(name); it != sources_.end()) return it->second;
   Source src;
   const std::string file = host_.findAsset("images/" + name + ".png");
-  SDL_Surface* raw = file.empty() ? nullptr : IMG_Load(file.c_str());
+  std::string problem = file.empty() ? std::string() : pngProblem(file);
+  SDL_Surface* raw = nullptr;
+  if (!file.empty() && problem.empty()) {
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    raw = in ? IMG_LoadPNG_RW(in) : nullptr;  // PNG only, whatever the bytes look like
+    if (!raw) problem = IMG_GetError();
+    if (in) SDL_RWclose(in);
+  }
   SDL_Surface* full = raw ? SDL_ConvertSurfaceFormat(raw, format_, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);
   if (full) {
@@ -89,7 +123,7 @@ const ImageCache::Source& ImageCache::source(const std::string& name) {
       src.slice = static_cast<float>(image->slice) * full->w / image->width;  // an authored file of another size keeps the proportion
   } else {
     host_.log().line("window: no image asset \"" + name + "\" (images/" + name + ".png" +
-                     (file.empty() ? "" : std::string(": ") + IMG_GetError()) + "); drawn as a plain rectangle");
+                     (file.empty() ? "" : ": " + file + ": " + problem) + "); drawn as a plain rectangle");
   }
   return sources_[name] = std::move(src);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ads/AdvertWords.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SaveNotice.h"
 #include "game/data/Keys.h"
 
 namespace window {
@@ -55,11 +56,21 @@ void Painter::frame(const eng::Button* pressed, const std::optional<eng::ads::Ho
   SDL_RenderSetClipRect(renderer_, &clip);
   eng::forEachShown(host_.engine(), [&](const eng::Object& o, const eng::Rect& r) { object(o, r, pressed); });
   if (focus && !advertView) ring(*focus);
+  saveNotice();
   SDL_RenderSetClipRect(renderer_, nullptr);
 
   if (advertView) advert(*advertView, w, h);
   texts_.sweep();
   images_.sweep();
+}
+
+void Painter::saveNotice() {
+  const std::string_view notice = eng::saveNotice(host_.store());
+  if (notice.empty()) return;
+  // A band across the foot of the canvas, below the scenes' lowest buttons,
+  // for as long as progress cannot be saved.
+  fill({0, 1800, eng::kCanvasWidth, 120}, {0.45f, 0.05f, 0.05f, 0.92f});
+  text(std::string(notice), {40, 1805, eng::kCanvasWidth - 80, 110}, 38, kLight, eng::Align::Centre, true);
 }
 
 void Painter::object(const eng::Object& o, const eng::Rect& canvas, const eng::Button* pressed) {

@@ -36,6 +36,7 @@ class Painter {
  private:
   void object(const eng::Object& o, const eng::Rect& canvas, const eng::Button* pressed);
   void advert(const eng::ads::HouseAdvert::View& view, int outW, int outH);
+  void saveNotice();  // while progress cannot be saved
 
   // Drawing in canvas units, through box_.
   void fill(const eng::Rect& canvas, eng::Color c);

@@ -1,6 +1,7 @@
 #include "frontends/sdl/TextCache.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -36,9 +37,14 @@ bool TextCache::open(std::string& why) {
     return false;
   }
   const FontFiles files = findFonts();
-  if (files.regular.empty() || !readFile(files.regular, regular_)) {
-    why = "no typeface: install fonts-dejavu-core or set TRIVIA_FONT to a .ttf file";
-    if (!files.note.empty()) why += " (" + files.note + ")";
+  if (files.regular.empty()) {
+    why = files.note.empty() ? "no typeface: install fonts-dejavu-core or set TRIVIA_FONT to a .ttf file"
+                             : files.note + ", and the default typeface is not installed (fonts-dejavu-core)";
+    return false;
+  }
+  if (!files.note.empty()) std::fprintf(stderr, "trivia: %s; using %s\n", files.note.c_str(), files.regular.c_str());
+  if (!readFile(files.regular, regular_)) {
+    why = "cannot read the typeface " + files.regular;
     return false;
   }
   if (!files.bold.empty()) readFile(files.bold, bold_);

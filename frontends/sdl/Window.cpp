@@ -15,6 +15,7 @@
 #include "engine/ui/Keys.h"
 #include "engine/ui/Layout.h"
 #include "frontends/sdl/Painter.h"
+#include "frontends/sdl/PngFile.h"
 #include "frontends/sdl/TextCache.h"
 
 namespace window {
@@ -368,8 +369,7 @@ bool shot(eng::Host& host, const std::string& file, std::string& why) {
       // A shot has no countdown of its own: an advert shows at its start.
       painter.frame(nullptr, eng::ads::HouseAdvert().view(host.ads()));
       SDL_RenderFlush(ren);
-      ok = IMG_SavePNG(surface, file.c_str()) == 0;
-      if (!ok) why = "cannot write " + file + ": " + IMG_GetError();
+      ok = writePng(surface, file, why);
     }
   }
   if (ren) SDL_DestroyRenderer(ren);

@@ -13,8 +13,14 @@
 namespace terminal {
 
 namespace {
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+// Every signal whose default is to end the process: the ones that can wait for
+// the loop to leave (asked to stop, a timer, a broken pipe, a limit reached)
+// and the ones that cannot (a crash). The real-time signals end it too, and
+// join the first kind at arm().
+constexpr int kStopSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGXCPU, SIGXFSZ, SIGSTKFLT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGSYS, SIGTRAP};
+constexpr std::size_t kMaxSignals = 128;
 constexpr std::size_t kReplay = 8192;  // the last bytes of stderr a crash shows
 
 // A signal handler reaches nothing else, so what it needs lives here, filled
@@ -26,7 +32,9 @@ termios gModes;
 bool gHaveModes = false;
 int gStderr = -1;    // the real stderr while it is caught
 int gCaught = -1;    // where it goes meanwhile
-struct sigaction gOld[std::size(kStopSignals) + std::size(kCrashSignals)];
+int gHandled[kMaxSignals];  // the signals given a handler, stop ones first
+std::size_t gStopCount = 0, gHandledCount = 0;
+struct sigaction gOld[kMaxSignals];
 std::vector<char> gAltStack;
 stack_t gOldStack;
 
@@ -83,29 +91,31 @@ void Restore::arm(const std::string& leave) {
   ss.ss_size = gAltStack.size();
   ::sigaltstack(&ss, &gOldStack);
 
-  std::size_t k = 0;
-  for (int sig : kStopSignals) {
+  gHandledCount = 0;
+  for (int sig : kStopSignals) gHandled[gHandledCount++] = sig;
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && gHandledCount < kMaxSignals - std::size(kCrashSignals); ++sig)
+    gHandled[gHandledCount++] = sig;
+  gStopCount = gHandledCount;
+  for (int sig : kCrashSignals) gHandled[gHandledCount++] = sig;
+  for (std::size_t k = 0; k < gHandledCount; ++k) {
     struct sigaction sa {};
-    sa.sa_handler = onStop;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: a waiting read wakes up at once
-    ::sigaction(sig, &sa, &gOld[k++]);
-  }
-  for (int sig : kCrashSignals) {
-    struct sigaction sa {};
-    sa.sa_handler = onCrash;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-    ::sigaction(sig, &sa, &gOld[k++]);
+    if (k < gStopCount) {
+      sa.sa_handler = onStop;
+      sa.sa_flags = 0;  // no SA_RESTART: a waiting read wakes up at once
+    } else {
+      sa.sa_handler = onCrash;
+      sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    }
+    ::sigaction(gHandled[k], &sa, &gOld[k]);
   }
 }
 
 void Restore::disarm() {
   if (!armed_) return;
   armed_ = false;
-  std::size_t k = 0;
-  for (int sig : kStopSignals) ::sigaction(sig, &gOld[k++], nullptr);
-  for (int sig : kCrashSignals) ::sigaction(sig, &gOld[k++], nullptr);
+  for (std::size_t k = 0; k < gHandledCount; ++k) ::sigaction(gHandled[k], &gOld[k], nullptr);
+  gHandledCount = gStopCount = 0;
   ::sigaltstack(&gOldStack, nullptr);
 
   std::fflush(stderr);

@@ -1,13 +1,16 @@
 #pragma once
 // Gives the player's terminal back as it was, however the game ends: a normal
-// quit, Ctrl-C, SIGTERM, SIGHUP, or a crash.
+// quit, Ctrl-C, any signal whose default is to end the process, or a crash.
 //
-// Ctrl-C, SIGTERM and SIGHUP only raise a flag: the loop sees it, leaves, and
-// curses ends as on a normal quit. A crash (SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
-// SIGILL, SIGQUIT) cannot go back to the loop, so its handler writes the
-// terminal's own "leave" sequences and the saved tty modes with the calls a
-// signal handler may make, shows what the game wrote to stderr last, then
-// dies of the same signal.
+// Ctrl-C, SIGTERM, SIGHUP and the other signals that end a process without a
+// fault (SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, the timers, the resource limits,
+// the real-time signals) only raise a flag: the loop sees it, leaves, curses
+// ends as on a normal quit, and the game's exit code is 128 + the signal, as a
+// shell shows a process the signal ended. A crash (SIGSEGV, SIGABRT, SIGBUS,
+// SIGFPE, SIGILL, SIGQUIT, SIGSYS, SIGTRAP) cannot go back to the loop, so its
+// handler writes the terminal's own "leave" sequences and the saved tty modes
+// with the calls a signal handler may make, shows what the game wrote to
+// stderr last, then dies of the same signal.
 //
 // While the game owns the screen, stderr (where the game's log goes) goes to a
 // scratch file instead, so no line lands in the middle of the picture.
@@ -32,7 +35,7 @@ class Restore {
   // Handlers and stderr back as they were (also done by the destructor).
   void disarm();
 
-  // SIGINT, SIGTERM or SIGHUP once one of them arrived, else 0.
+  // The stop signal that arrived (the first kind above), else 0.
   static int stopSignal();
 
  private:

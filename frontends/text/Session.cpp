@@ -8,6 +8,7 @@
 #include "engine/ui/FrontWords.h"
 #include "engine/ui/Keys.h"
 #include "game/data/Keys.h"
+#include "engine/ui/SaveNotice.h"
 
 namespace terminal {
 
@@ -104,7 +105,9 @@ void Session::draw() {
   ring_.update(engine_);
   focus_ = ring_.focusedPath();
   CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_, kWiden);
-  DrawRequest request{focus_, ad_.view(engine_.ads()), noticeLeft_ > 0 ? notice_ : "", unicode};
+  std::string notice(eng::saveNotice(engine_.store()));
+  if (noticeLeft_ > 0) notice += (notice.empty() ? "" : " / ") + notice_;
+  DrawRequest request{focus_, ad_.view(engine_.ads()), notice, unicode};
   compose(engine_, map, request, shown_);
   focus_ = shown_.focus;
 }

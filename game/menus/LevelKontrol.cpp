@@ -52,10 +52,8 @@ void LevelKontrol::PuanYazdir(int acik) {
       engine().log().line("LevelKontrol: level " + std::to_string(i + 1) + " button has no score label");
       continue;
     }
-    // A best outside 0..15 can only come from a damaged store; show it within
-    // the range a level game can reach rather than as a nonsense fraction.
-    const int skor = std::clamp(skorlar[i], 0, kSoruSayısı);
-    etiket->text()->text = "(" + std::to_string(skor) + "/" + std::to_string(kSoruSayısı) + ")";
+    // The stored best as it is, even one outside 0..15 from a damaged store.
+    etiket->text()->text = "(" + std::to_string(skorlar[i]) + "/" + std::to_string(kSoruSayısı) + ")";
   }
 }
 

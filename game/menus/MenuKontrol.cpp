@@ -40,8 +40,11 @@ void MenüKontrol::sceneStart() {
   // In the language choice itself the rule would send the player to the same
   // scene again at every start, so it waits for the menu.
   if (engine().sceneIndex() == sahne::kDiller) return;
-  if (engine().store().read(anahtar::dil) > 0) return;
-  engine().store().write(anahtar::altin, 100);
+  auto& store = engine().store();
+  if (store.read(anahtar::dil) > 0) return;
+  // A language lost to a damaged store is not a first run: the player's gold
+  // stays, only the language is asked again.
+  if (!store.damaged(anahtar::dil)) store.write(anahtar::altin, 100);
   engine().requestScene(sahne::kDiller);
 }
 

@@ -29,8 +29,8 @@ TEST(LevelSelect, OpensTheLevelsReachedAndShowsTheirBests) {
       // Level 3 passed: the three levels open as with 3, nothing past them.
       {"count 4", 4, {15, 13, 11}, 4, 3, {"(15/15)", "(13/15)", "(11/15)"}},
       {"a best of 15", 1, {15, 0, 0}, 1, 1, {"(15/15)", kKilitli, kKilitli}},
-      // A damaged store: the count is left alone, bests are shown within 0..15.
-      {"damaged values", 99, {-5, 40, 7}, 99, 3, {"(0/15)", "(15/15)", "(7/15)"}},
+      // A damaged store: the count is left alone, bests are shown as stored.
+      {"damaged values", 99, {-5, 40, 7}, 99, 3, {"(-5/15)", "(40/15)", "(7/15)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

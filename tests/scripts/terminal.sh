@@ -4,7 +4,9 @@
 # is picked with the keys, then the menu, the mode choice, the level selection
 # and level 1, whose question shows its four options. Then the terminal must
 # come back as it was after every way out: the menu's Quit, Ctrl-C, SIGTERM,
-# SIGHUP and a crash: the shell's prompt back, the cursor on, no drawing left.
+# SIGHUP, the other signals whose default is to end a process (SIGUSR1,
+# SIGPIPE, SIGALRM, a real-time one) and a crash: the shell's prompt back, the
+# cursor on, no drawing left.
 #
 # $1 = the trivia binary. Skips (exit 0) where tmux is missing or the build has
 # no terminal front end.
@@ -175,7 +177,8 @@ tm send-keys -t play C-c
 check_restored 130
 
 # --- Signals from outside: stop requests, then crashes.
-for sig in TERM:143 HUP:129 SEGV:139 ABRT:134; do
+rt=$(kill -l RTMIN+3)
+for sig in TERM:143 HUP:129 USR1:138 PIPE:141 ALRM:142 "$rt:$((128 + rt))" SEGV:139 ABRT:134; do
   start_game
   wait_for "Agent Trivia"
   shell=$(tm display -p -t play '#{pane_pid}')

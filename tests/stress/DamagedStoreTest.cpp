@@ -177,7 +177,9 @@ class DamagedStoreTest : public ::testing::Test {
   std::vector<fs::path> asideCopies() const {
     std::vector<fs::path> out;
     for (auto& e : fs::directory_iterator(dir_))
-      if (e.path().filename().string().rfind("progress.sqlite.damaged-", 0) == 0) out.push_back(e.path());
+      if (const std::string name = e.path().filename().string();
+          name.rfind("progress.sqlite.damaged-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        out.push_back(e.path());
     return out;
   }
 
@@ -275,33 +277,88 @@ TEST_F(DamagedStoreTest, AValueThatIsNotAnIntegerLosesOnlyThatKey) {
   EXPECT_TRUE(asideCopies().empty());
 }
 
-// --- A store the game may read but not write.
-
-TEST_F(DamagedStoreTest, AReadOnlyFileKeepsItsValuesAndTheGameRunsOnThem) {
-  makeStore(file_, played_);
-  int uid = -1;
-  if (::geteuid() == 0) {
-    // Root writes any file: play as an ordinary user, as players do.
-    uid = static_cast<int>(kNobody);
-    ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
-    ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
-    if (!canRunAs(kNobody)) GTEST_SKIP() << "the game and its content are not reachable by another user here";
-  }
-  ASSERT_EQ(::chmod(file_.c_str(), 0400), 0);
-  const std::string original = bytesOf(file_);
+TEST_F(DamagedStoreTest, ADamagedLanguageIsAskedAgainAndCostsNoGold) {
+  Values v = played_;
+  v["altin"] = 500;
+  makeStore(file_, v);
+  sql(file_, "UPDATE entries SET value = 'iki' WHERE key = 'dil'");
   {
-    Session game(dir_, uid);
-    const auto log = game.log();
-    EXPECT_TRUE(anyLine(log, {file_.string(), "read-only"})) << joined(log);
+    Session game(dir_);
+    EXPECT_TRUE(anyLine(game.log(), {"\"dil\"", file_.string()}));
+    game.must("frames 1");
+    EXPECT_EQ(game.scene(), "5 Diller");
+    EXPECT_EQ(game.store().at("altin"), 500);
+    game.must("tap Canvas/Languages/ES");
     EXPECT_EQ(game.scene(), "0 Menü");
-    EXPECT_EQ(game.store(), played_);
-    // This run's changes stay in memory for the run.
-    game.must("set altin 7");
-    EXPECT_EQ(game.store().at("altin"), 7);
+    auto after = game.store();
+    EXPECT_EQ(after["dil"], 3);
+    EXPECT_EQ(after["altin"], 500);
+    EXPECT_EQ(after["skor1"], 12);
     EXPECT_EQ(game.quit(), 0);
   }
-  EXPECT_TRUE(bytesOf(file_) == original) << "the read-only file was changed";
-  EXPECT_TRUE(asideCopies().empty());
+  // The file as it was before the language was repaired is kept aside.
+  const auto aside = asideCopies();
+  ASSERT_EQ(aside.size(), 1u);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(aside[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  std::map<std::string, std::string> kept;
+  sqlite3_exec(
+      db, "SELECT key, value FROM entries",
+      [](void* out, int, char** row, char**) {
+        (*static_cast<std::map<std::string, std::string>*>(out))[row[0]] = row[1] ? row[1] : "";
+        return 0;
+      },
+      &kept, nullptr);
+  sqlite3_close(db);
+  EXPECT_EQ(kept["dil"], "iki");
+  EXPECT_EQ(kept["altin"], "500");
+}
+
+// --- A store the game may read but not write.
+
+TEST_F(DamagedStoreTest, AStoreThatCannotBeWrittenShowsItsProgressAndTheGameRunsOnIt) {
+  struct Case {
+    const char* name;
+    const char* said;  // in the log
+    bool folderReadOnly;
+  };
+  for (const Case& c : {Case{"a read-only file", "read-only", false}, Case{"a read-only folder", "cannot be written", true}}) {
+    SCOPED_TRACE(c.name);
+    ::chmod(dir_.c_str(), 0700);
+    for (auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+    makeStore(file_, played_);
+    // As the game leaves it: a WAL store, which SQLite cannot even read without
+    // making its -shm file beside it.
+    if (c.folderReadOnly) sql(file_, "PRAGMA journal_mode=WAL");
+    ASSERT_FALSE(fs::exists(file_.string() + "-shm"));
+    int uid = -1;
+    if (::geteuid() == 0) {
+      // Root writes any file: play as an ordinary user, as players do.
+      uid = static_cast<int>(kNobody);
+      ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+      ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+      if (!canRunAs(kNobody)) GTEST_SKIP() << "the game and its content are not reachable by another user here";
+    }
+    ASSERT_EQ(::chmod(c.folderReadOnly ? dir_.c_str() : file_.c_str(), c.folderReadOnly ? 0500 : 0400), 0);
+    const std::string original = bytesOf(file_);
+    {
+      Session game(dir_, uid);
+      const auto log = game.log();
+      EXPECT_TRUE(anyLine(log, {file_.string(), c.said})) << joined(log);
+      // Not a fresh install: the menu, with the player's progress.
+      game.must("frames 1");
+      EXPECT_EQ(game.scene(), "0 Menü");
+      EXPECT_EQ(game.store(), played_);
+      // This run's changes stay in memory for the run.
+      game.must("set altin 7");
+      EXPECT_EQ(game.store().at("altin"), 7);
+      EXPECT_EQ(game.quit(), 0);
+    }
+    EXPECT_TRUE(anyLine({bytesOf(dir_ / "stderr.txt")}, {"lost", "\"altin\" = 7"})) << "the loss is not told";
+    EXPECT_TRUE(bytesOf(file_) == original) << "the store was changed";
+    EXPECT_TRUE(asideCopies().empty());
+  }
+  ::chmod(dir_.c_str(), 0700);
 }
 
 // --- Values out of their keys' ranges, as only a damaged store holds them.
@@ -397,14 +454,14 @@ TEST_F(DamagedStoreTest, GoldAtTheCeilingStaysThereAndNeverWrapsRound) {
   EXPECT_EQ(game.quit(), 0);
 }
 
-TEST_F(DamagedStoreTest, ABestAboveFifteenIsShownAsFifteenAndNeverLowered) {
+TEST_F(DamagedStoreTest, ABestAboveFifteenIsShownAsStoredAndNeverLowered) {
   Values v = played_;
   v["skor1"] = 1000;
   makeStore(file_, v);
   Session game(dir_);
   game.must("tap Canvas/Play");
   game.must("tap Canvas/Levels");
-  EXPECT_EQ(game.object("Canvas/Levels/Level1/Open/Score").value("text", ""), "(15/15)");
+  EXPECT_EQ(game.object("Canvas/Levels/Level1/Open/Score").value("text", ""), "(1000/15)");
   game.must("tap Canvas/Levels/Level1");
   ASSERT_EQ(game.scene(), "3 Oyun");
   game.answerRight();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/SceneFile.h"
@@ -138,6 +139,23 @@ TEST(SceneFile, BrokenScenesAreRefusedWithTheirPlace) {
       {with(R"({"name": "Label"})"), "s.json: Root/Label: name: another object of the same parent has this name"},
       {with(R"({"name": "A/B"})"), "s.json: Root/?: name: a name must be non-empty and hold no '/'"},
       {with(R"({"name": "W", "rect": [0, 0, 10]})"), "s.json: Root/W: rect: expected [x, y, w, h]"},
+      // Rects the drawing could not place: infinite as a float, or far off the canvas.
+      {with(R"({"name": "W", "rect": [1e308, 0, 10, 10]})"), "s.json: Root/W: rect: expected [x, y, w, h] within"},
+      {with(R"({"name": "W", "rect": [0, -3e38, 10, 10]})"), "s.json: Root/W: rect: expected [x, y, w, h] within"},
+      {with(R"({"name": "W", "rect": [0, 0, 20001, 10]})"), "s.json: Root/W: rect: expected [x, y, w, h] within"},
+      {with(R"({"name": "W", "text": {"size": 1e300}})"), "s.json: Root/W: text.size: expected a number"},
+      {with(R"({"name": "W", "text": {"size": 5000}})"), "s.json: Root/W: text.size: expected a size above 0 and up to"},
+      {with(R"({"name": "W", "components": [{"type": "Wired", "ratio": 1e39}]})"),
+       "s.json: Root/W: Wired.ratio: expected a number"},
+      // Nesting that a recursive walk would pay for in stack, whatever the rest holds.
+      {R"({"name": "S", "objects": )" + std::string(5000, '[') + std::string(5000, ']') + "}",
+       "s.json: bad JSON: lists and objects nested more than 64 deep"},
+      {R"({"name": "S", "objects": [)" + [] {
+         std::string deep = R"({"name": "X"})";
+         for (int i = 0; i < 40; ++i) deep = R"({"name": "X", "children": [)" + deep + "]}";
+         return deep;
+       }() + "]}",
+       "s.json: bad JSON: lists and objects nested more than 64 deep"},
       {with(R"({"name": "W", "txet": {}})"), "s.json: Root/W: txet: unknown key"},
       {with(R"({"name": "W", "text": {"align": "middle"}})"), "s.json: Root/W: text.align: expected left, centre or right"},
       {with(R"({"name": "W", "sound": {"volume": 1}})"), "s.json: Root/W: sound.clip: expected the clip's asset path"},
@@ -181,6 +199,12 @@ TEST(SceneFile, TheTableNeedsContiguousBuildIndices) {
   write("1_b.json", R"({"name": "S", "objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
   EXPECT_FALSE(eng::loadSceneTable(dir.string(), eng::registry(), error));
   EXPECT_NE(error.find("1_b.json: X: components: unknown component type"), std::string::npos) << error;
+  // A FIFO where a scene should be: reading it would wait forever.
+  fs::remove(dir / "1_b.json");
+  ASSERT_EQ(::mkfifo((dir / "1_b.json").c_str(), 0600), 0);
+  EXPECT_FALSE(eng::loadSceneTable(dir.string(), eng::registry(), error));
+  EXPECT_NE(error.find("1_b.json: not a regular file"), std::string::npos) << error;
+  fs::remove(dir / "1_b.json");
   write("1_b.json", ok);
   auto table = eng::loadSceneTable(dir.string(), eng::registry(), error);
   ASSERT_TRUE(table) << error;

@@ -18,6 +18,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/store/SqliteStore.h"
+#include "tests/engine/store/FailingVfs.h"
 
 namespace {
 
@@ -275,14 +276,33 @@ TEST_F(StoreTest, SqliteStoreReadsZeroForAValueThatIsNotA32BitInteger) {
     const std::vector<std::string> lines = log_.take();
     EXPECT_EQ(lines.size(), 3u);
     for (const char* key : {"\"text\"", "\"big\"", "\"real\""}) EXPECT_TRUE(logged(lines, {key, path_})) << key;
+    EXPECT_TRUE(store->damaged("text"));
+    EXPECT_FALSE(store->damaged("good"));
+    EXPECT_FALSE(store->damaged("never written"));
+
+    store->write("good", 8);  // repairs nothing: no copy yet
+    EXPECT_TRUE(asideFiles().empty());
     store->write("text", 3);
+    EXPECT_FALSE(store->damaged("text"));
+    EXPECT_TRUE(store->damaged("big"));
+    // The file as it was before the repair, damaged values and all, is kept.
+    const std::vector<fs::path> aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(logged(log_.take(), {"kept a copy", aside[0].string()}));
+    auto copy = SqliteStore::open(aside[0].string(), log_);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->damaged("text"));
+    EXPECT_EQ(copy->read("good"), 8);
+    log_.take();
+    store->write("big", 4);  // one copy covers every repair of the run
+    EXPECT_EQ(asideFiles().size(), 1u);
   }
   auto reopened = SqliteStore::open(path_, log_);
   ASSERT_NE(reopened, nullptr);
   EXPECT_EQ(reopened->read("text"), 3);
-  EXPECT_EQ(reopened->read("good"), 7);
-  EXPECT_EQ(log_.take().size(), 2u);  // big and real are still damaged, text was repaired
-  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_EQ(reopened->read("big"), 4);
+  EXPECT_EQ(reopened->read("good"), 8);
+  EXPECT_EQ(log_.take().size(), 1u);  // real is still damaged
 }
 
 TEST_F(StoreTest, SqliteStoreFilesAreReadableByTheirUserOnly) {
@@ -322,34 +342,355 @@ TEST_F(StoreTest, SqliteStoreOpenReturnsNullWhenNoStoreCanBeMade) {
   EXPECT_TRUE(fs::is_regular_file(dir_ / "a file"));
 }
 
-TEST_F(StoreTest, SqliteStoreKeepsAFailedWriteInMemory) {
-  auto store = SqliteStore::open(path_, log_);
-  ASSERT_NE(store, nullptr);
-  store->write("before", 1);
+// --- Writes that fail: nothing is lost once saving works again.
 
-  // Another program holds the write lock, so the store cannot commit.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  store->write("locked", 5);
-  store->write("locked", 6);
-  EXPECT_EQ(store->read("locked"), 6);
-  std::vector<std::string> lines = log_.take();
-  EXPECT_EQ(lines.size(), 1u);  // once for the run of failures
-  EXPECT_TRUE(logged(lines, {"\"locked\"", path_}));
+// What keeps the store from writing for a while, and how it ends.
+struct Obstacle {
+  const char* name;
+  std::function<void(FailingVfs&, const std::string& path)> begin;
+  std::function<void(FailingVfs&)> end;
+};
 
-  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(other);
-  store->write("after", 7);
-  lines = log_.take();
-  EXPECT_TRUE(logged(lines, {path_, "2"})) << (lines.empty() ? "" : lines.front());
-
-  store.reset();
-  auto reopened = SqliteStore::open(path_, log_);
-  ASSERT_NE(reopened, nullptr);
-  EXPECT_EQ(reopened->read("before"), 1);
-  EXPECT_EQ(reopened->read("locked"), 0);
-  EXPECT_EQ(reopened->read("after"), 7);
+std::vector<Obstacle> obstacles() {
+  static sqlite3* other = nullptr;  // another program's connection, holding the write lock
+  return {
+      {"disk full", [](FailingVfs& vfs, const std::string&) { vfs.diskFull = true; },
+       [](FailingVfs& vfs) { vfs.diskFull = false; }},
+      {"the write lock refused", [](FailingVfs& vfs, const std::string&) { vfs.locked = true; },
+       [](FailingVfs& vfs) { vfs.locked = false; }},
+      {"locked by another program",
+       [](FailingVfs&, const std::string& path) {
+         ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       [](FailingVfs&) {
+         ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+         sqlite3_close(other);
+         other = nullptr;
+       }},
+  };
 }
 
+TEST_F(StoreTest, SqliteStoreSavesEveryFailedWriteOnceSavingWorksAgain) {
+  for (const Obstacle& obstacle : obstacles()) {
+    SCOPED_TRACE(obstacle.name);
+    fs::remove_all(fs::path(path_).parent_path());
+    FailingVfs vfs;
+    {
+      auto store = SqliteStore::open(path_, log_);
+      ASSERT_NE(store, nullptr);
+      store->write("before", 1);
+      EXPECT_TRUE(store->saving());
+
+      obstacle.begin(vfs, path_);
+      for (int i = 0; i < 40; ++i) store->write("k" + std::to_string(i), i);
+      store->write("k0", 100);  // a key written twice meanwhile keeps its last value
+      EXPECT_FALSE(store->saving());
+      EXPECT_EQ(store->read("k0"), 100);
+      EXPECT_EQ(store->read("k39"), 39);
+      std::vector<std::string> lines = log_.take();
+      EXPECT_EQ(lines.size(), 1u);  // once for the run of failures
+      EXPECT_TRUE(logged(lines, {"\"k0\"", path_}));
+
+      obstacle.end(vfs);
+      store->write("after", 7);
+      EXPECT_TRUE(store->saving());
+      lines = log_.take();
+      EXPECT_TRUE(logged(lines, {path_, "works again", "41"})) << (lines.empty() ? "" : lines.front());
+    }
+    auto reopened = SqliteStore::open(path_, log_);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->read("before"), 1);
+    EXPECT_EQ(reopened->read("k0"), 100);
+    for (int i = 1; i < 40; ++i) EXPECT_EQ(reopened->read("k" + std::to_string(i)), i) << i;
+    EXPECT_EQ(reopened->read("after"), 7);
+    EXPECT_EQ(log_.take(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(StoreTest, SqliteStoreSavesWhatIsLeftWhenItClosesOrSaysWhatIsLost) {
+  FailingVfs vfs;
+  {
+    auto store = SqliteStore::open(path_, log_);
+    ASSERT_NE(store, nullptr);
+    vfs.diskFull = true;
+    store->write("altin", 302);
+    vfs.diskFull = false;  // space again, but no write comes before the end
+  }
+  {
+    auto store = SqliteStore::open(path_, log_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->read("altin"), 302);
+    log_.take();
+    vfs.diskFull = true;
+    store->write("altin", 304);
+    store->write("skor1", 12);
+    store->write("altin", 306);
+  }
+  const std::vector<std::string> lines = log_.take();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(logged({lines.back()}, {path_, "lost", "\"altin\" = 306", "\"skor1\" = 12"})) << lines.back();
+  vfs.diskFull = false;
+  auto reopened = SqliteStore::open(path_, log_);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->read("altin"), 302);
+}
+
+// --- A file that can be read but not written: its progress shows.
+
+TEST_F(StoreTest, SqliteStoreThatCannotWriteAtTheStartShowsTheSavedProgress) {
+  struct Case {
+    const char* name;
+    std::function<void(FailingVfs&)> begin, end;
+  };
+  static sqlite3* holder = nullptr;
+  const std::vector<Case> cases = {
+      {"disk full", [](FailingVfs& vfs) { vfs.diskFull = true; }, [](FailingVfs& vfs) { vfs.diskFull = false; }},
+      {"held in exclusive mode by another program",
+       [this](FailingVfs&) {
+         ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; SELECT count(*) FROM entries;", nullptr,
+                                nullptr, nullptr),
+                   SQLITE_OK);
+       },
+       [](FailingVfs&) {
+         sqlite3_close(holder);
+         holder = nullptr;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(fs::path(path_).parent_path());
+    {
+      auto store = SqliteStore::open(path_, log_);
+      ASSERT_NE(store, nullptr);
+      writeSamples(*store);
+    }
+    log_.take();
+    FailingVfs vfs;
+    c.begin(vfs);
+    {
+      auto store = SqliteStore::open(path_, log_);
+      ASSERT_NE(store, nullptr);
+      expectSamples(*store);
+      EXPECT_FALSE(store->saving());
+      EXPECT_TRUE(logged(log_.take(), {path_, "cannot be written"}));
+      store->write("score", 50);
+      EXPECT_EQ(store->read("score"), 50);
+      EXPECT_FALSE(store->saving());
+      c.end(vfs);
+      store->write("later", 51);
+      EXPECT_TRUE(store->saving());
+      EXPECT_TRUE(logged(log_.take(), {path_, "works again"}));
+    }
+    auto reopened = SqliteStore::open(path_, log_);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->read("score"), 50);
+    EXPECT_EQ(reopened->read("later"), 51);
+    EXPECT_EQ(reopened->read("max"), INT32_MAX);
+    EXPECT_TRUE(asideFiles().empty());
+  }
+}
+
+TEST_F(StoreTest, SqliteStoreInAReadOnlyFolderShowsTheSavedProgress) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder: run as another user to see this";
+  {
+    auto store = SqliteStore::open(path_, log_);
+    ASSERT_NE(store, nullptr);
+    writeSamples(*store);
+  }
+  const fs::path folder = fs::path(path_).parent_path();
+  ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+  {
+    auto store = SqliteStore::open(path_, log_);
+    ASSERT_NE(store, nullptr);
+    expectSamples(*store);
+    EXPECT_FALSE(store->saving());
+    store->write("score", 50);
+    EXPECT_EQ(store->read("score"), 50);
+  }
+  ::chmod(folder.c_str(), 0700);
+  EXPECT_TRUE(logged(log_.take(), {"lost", "\"score\" = 50"}));
+}
+
+TEST_F(StoreTest, SqliteStoreOnAFullDiskAtTheFirstStartSavesOnceThereIsRoom) {
+  FailingVfs vfs;
+  vfs.diskFull = true;
+  {
+    auto store = SqliteStore::open(path_, log_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->saving());
+    store->write("altin", 100);
+    vfs.diskFull = false;
+    store->write("dil", 2);
+    EXPECT_TRUE(store->saving());
+  }
+  auto reopened = SqliteStore::open(path_, log_);
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->read("altin"), 100);
+  EXPECT_EQ(reopened->read("dil"), 2);
+}
+
+// --- The store file deleted or replaced while the game runs.
+
+TEST_F(StoreTest, SqliteStoreWritesEverythingAgainWhenItsFileGoes) {
+  const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> cases = {
+      {"the file deleted", [](const std::string& p) { fs::remove(p); }},
+      {"the file and its -wal/-shm deleted",
+       [](const std::string& p) {
+         for (const char* s : {"", "-wal", "-shm"}) fs::remove(p + s);
+       }},
+      {"another file moved over it",
+       [this](const std::string& p) {
+         const std::string other = (dir_ / "other.db").string();
+         runSql(other, "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                       "INSERT INTO entries VALUES('theirs', 5), ('score', 99);");
+         fs::rename(other, p);
+       }},
+  };
+  for (const auto& [name, lose] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all(fs::path(path_).parent_path());
+    {
+      auto store = SqliteStore::open(path_, log_);
+      ASSERT_NE(store, nullptr);
+      writeSamples(*store);
+      lose(path_);
+      store->write("after", 3);
+      EXPECT_TRUE(store->saving());
+      EXPECT_TRUE(logged(log_.take(), {path_, "while the game ran"}));
+    }
+    auto reopened = SqliteStore::open(path_, log_);
+    ASSERT_NE(reopened, nullptr);
+    expectSamples(*reopened);
+    EXPECT_EQ(reopened->read("after"), 3);
+    EXPECT_TRUE(log_.take().empty());
+  }
+}
+
+// --- Links and modes.
+
+TEST_F(StoreTest, SqliteStoreNeverFollowsALink) {
+  const fs::path folder = fs::path(path_).parent_path();
+  const fs::path target = dir_ / "elsewhere" / "target";
+  struct Case {
+    std::string name;
+    std::string linkName;    // which of the store's names is a link
+    std::string target;      // "" for a dangling link
+    bool storeHasValues;     // a real store sits under the other names
+  };
+  const std::vector<Case> cases = {
+      {"store file linked to a file", path_, "some bytes of another file\n", false},
+      {"store file linked to an empty file", path_, "", false},
+      {"store file linked to nothing", path_, "(dangling)", false},
+      {"-wal linked to a file", path_ + "-wal", "some bytes of another file\n", true},
+      {"-shm linked to nothing", path_ + "-shm", "(dangling)", true},
+  };
+  const mode_t previous = ::umask(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::remove_all(target.parent_path());
+    fs::create_directories(target.parent_path());
+    if (c.storeHasValues) {
+      auto store = SqliteStore::open(path_, log_);
+      ASSERT_NE(store, nullptr);
+      store->write("score", 42);
+    }
+    const bool dangling = c.target == "(dangling)";
+    if (!dangling) {
+      putBytes(target, c.target);
+      ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    }
+    fs::create_directories(folder);
+    fs::create_symlink(target, c.linkName);
+    log_.take();
+    {
+      auto store = SqliteStore::open(path_, log_);
+      ASSERT_NE(store, nullptr);
+      EXPECT_EQ(store->read("score"), c.storeHasValues ? 42 : 0);
+      store->write("score", 43);
+      EXPECT_TRUE(logged(log_.take(), {c.linkName, "symbolic link", "moved it aside"}));
+      for (const char* suffix : {"", "-wal", "-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat((path_ + suffix).c_str(), &st), 0) << suffix;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << suffix;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << suffix;
+      }
+    }
+    if (dangling) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << "the link's target was created";
+    } else {
+      EXPECT_EQ(bytesOf(target), c.target) << "the link's target was written";
+      struct stat st {};
+      ASSERT_EQ(::stat(target.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0644u) << "the link's target changed mode";
+    }
+    bool linkKeptAside = false;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      linkKeptAside = linkKeptAside || (fs::is_symlink(entry.symlink_status()) &&
+                                        entry.path().filename().string().find(".damaged-") != std::string::npos);
+    }
+    EXPECT_TRUE(linkKeptAside);
+    auto reopened = SqliteStore::open(path_, log_);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->read("score"), 43);
+  }
+  ::umask(previous);
+}
+
+TEST_F(StoreTest, SqliteStoreLeavesTheModeOfAnotherOwnersFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give the store file to another user";
+  {
+    auto store = SqliteStore::open(path_, log_);
+    ASSERT_NE(store, nullptr);
+    store->write("score", 1);
+  }
+  ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(path_.c_str(), 0644), 0);
+  const mode_t previous = ::umask(0);
+  {
+    auto store = SqliteStore::open(path_, log_);
+    ASSERT_NE(store, nullptr);
+    store->write("score", 2);
+    struct stat st {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+      ASSERT_EQ(::stat((path_ + suffix).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << suffix << ": made by the store";
+    }
+  }
+  ::umask(previous);
+  struct stat st {};
+  ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// --- The path is a path, never an SQLite URI.
+
+TEST_F(StoreTest, SqliteStorePathIsNeverReadAsAUri) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_);
+  const std::string elsewhere = (dir_ / "u").string();
+  const std::vector<std::string> paths = {
+      "file:" + elsewhere + "/d?mode=memory&a=/progress.sqlite",
+      "file:" + elsewhere + "/other.db?a=",
+      "file::memory:",
+  };
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    {
+      auto store = SqliteStore::open(path, log_);
+      ASSERT_NE(store, nullptr);
+      store->write("score", 9);
+    }
+    auto reopened = SqliteStore::open(path, log_);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->read("score"), 9) << "kept in memory, not in a file";
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir_ / path).c_str(), &st), 0) << "not at the path given";
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+  }
+  EXPECT_FALSE(fs::exists(elsewhere));
+  fs::current_path(previous);
+}
 }  // namespace

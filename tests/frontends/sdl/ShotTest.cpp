@@ -288,6 +288,42 @@ TEST(WindowShot, TheKeyboardFocusIsAGoldRingRoundItsButtonOnly) {
   EXPECT_GT(ringed.share(r, g.at("Canvas/SoruPanel/B").image()->color), 0.4) << "the ring covers its button";
 }
 
+TEST(WindowShot, ANoticeAtTheFootSaysWhileProgressCannotBeSaved) {
+  // A store folder that cannot exist (under a file): the game runs on a store
+  // that keeps nothing, and says so.
+  const std::string blocker = tempFile("not-a-folder");
+  std::FILE* f = std::fopen(blocker.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  auto shotWith = [&](bool saving, int dil) {
+    TestGame g(TestGameOptions{1, true, saving ? "" : blocker + "/data"});
+    EXPECT_EQ(g.store().saving(), saving);
+    g.store().write("dil", dil);
+    startIn(g, 0);
+    g.store().write("dil", dil);
+    return shoot(g, "notice");
+  };
+  const Png plain = shotWith(true, 2), english = shotWith(false, 2), spanish = shotWith(false, 3);
+  std::remove(blocker.c_str());
+  auto reddish = [](const Png& p, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < p.w; ++x) n += p.at(x, y)[0] > p.at(x, y)[1] + 60 && p.at(x, y)[0] > p.at(x, y)[2] + 60;
+    return n;
+  };
+  auto differs = [](const Png& a, const Png& b, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < a.w; ++x) n += !std::equal(a.at(x, y), a.at(x, y) + 3, b.at(x, y));
+    return n;
+  };
+  // The band: canvas rows 1800..1920, the shot at half size.
+  EXPECT_LT(reddish(plain, 900, 960), 100);
+  EXPECT_GT(reddish(english, 900, 960), 540 * 60 / 2) << "no notice band";
+  EXPECT_EQ(differs(plain, english, 0, 898), 0) << "the notice covers more than the foot";
+  EXPECT_GT(differs(english, spanish, 900, 960), 200) << "the notice is not in the player's language";
+}
+
 TEST(WindowShot, AnAdvertCoversTheWholeFrame) {
   for (auto kind : {eng::ads::AdKind::Interstitial, eng::ads::AdKind::Rewarded}) {
     SCOPED_TRACE(eng::ads::kindName(kind));

@@ -1,0 +1,99 @@
+#include "engine/store/FolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kLockFile = "progress.lock";
+
+// The process id the holder wrote into the lock file, or "" if none is there.
+std::string holderOf(int fd) {
+  char text[32] = {};
+  const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+  std::string pid;
+  for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) pid += text[i];
+  return pid;
+}
+
+}  // namespace
+
+FolderLock FolderLock::take(const std::string& folder, Outcome& outcome, std::string& message) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::string file = (std::filesystem::path(folder) / kLockFile).string();
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) ::fchmod(fd, 0600);  // whatever the umask
+  if (fd < 0 && errno == EEXIST) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      // Not ours to follow: the link goes, its target is never touched.
+      ::unlink(file.c_str());
+      fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd >= 0) ::fchmod(fd, 0600);
+    } else {
+      fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      // A read-only folder or file still takes a lock through a read-only descriptor.
+      if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
+  }
+  if (fd < 0) {
+    outcome = Outcome::Unavailable;
+    message = "cannot make the lock file " + file + ": " + std::strerror(errno);
+    return {};
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    outcome = Outcome::Unavailable;
+    message = file + " is not a regular file";
+    return {};
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    if (why == EWOULDBLOCK) {
+      const std::string pid = holderOf(fd);
+      ::close(fd);
+      outcome = Outcome::HeldElsewhere;
+      message = "another copy of the game" + (pid.empty() ? std::string() : " (process " + pid + ")") +
+                " is playing on the saved progress in " + folder +
+                "; close it first, or give this one another folder with --data-dir";
+      return {};
+    }
+    ::close(fd);
+    outcome = Outcome::Unavailable;
+    message = "cannot lock " + file + ": " + std::strerror(why);
+    return {};
+  }
+  // Who holds it, for the message of the next copy that tries.
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] const ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
+  }
+  outcome = Outcome::Taken;
+  message.clear();
+  return FolderLock(fd);
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+  std::swap(fd_, other.fd_);
+  return *this;
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the last descriptor lets go of the lock
+}
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+// Two copies of the game on one data folder: the second says so and ends with
+// its own exit code, before it has read or written anything; the first plays
+// on, and its progress is all there afterwards.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/store/SqliteStore.h"
+#include "tests/stress/DriverProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string textOf(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Sends one command and waits for its status line.
+std::vector<std::string> ask(DriverProcess& game, std::string& out, const std::string& command) {
+  const std::size_t had = driverReplies(out).size();
+  EXPECT_TRUE(game.send(command + "\n"));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (driverReplies(out).size() == had && std::chrono::steady_clock::now() < end && game.read(out, 50)) {
+  }
+  auto replies = driverReplies(out);
+  return replies.size() > had ? replies.back() : std::vector<std::string>{"error: no reply"};
+}
+
+TEST(SecondCopy, IsRefusedWhileTheFirstPlaysAndTheFirstLosesNothing) {
+  const fs::path dir = fs::temp_directory_path() / ("trivia-second-copy-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    DriverProcess first({dir.string(), 1, (dir / "first.txt").string()});
+    std::string out;
+    ASSERT_EQ(ask(first, out, "set altin 400").back(), "ok");
+
+    for (int copy = 0; copy < 2; ++copy) {
+      SCOPED_TRACE(copy);
+      const fs::path err = dir / ("second-" + std::to_string(copy) + ".txt");
+      DriverProcess second({dir.string(), 2, err.string()});
+      second.send("set altin 302\nstore\nquit\n");
+      second.closeInput();
+      const std::string said = second.readAll(20000);
+      const int status = second.wait();
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 3);
+      EXPECT_EQ(said, "") << "the second copy ran";
+      const std::string why = textOf(err);
+      EXPECT_NE(why.find("another copy of the game"), std::string::npos) << why;
+      EXPECT_NE(why.find(dir.string()), std::string::npos) << why;
+    }
+
+    ASSERT_EQ(ask(first, out, "set altin 402").back(), "ok");
+    auto store = ask(first, out, "store");
+    EXPECT_NE(std::find(store.begin(), store.end(), "altin=402"), store.end());
+    ask(first, out, "quit");
+    first.closeInput();
+    EXPECT_EQ(first.wait(), 0);
+  }
+  eng::Log log(false);
+  auto store = eng::SqliteStore::open((dir / "progress.sqlite").string(), log);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->read("altin"), 402);
+
+  // Once the first has gone, the folder is free again.
+  DriverProcess again({dir.string(), 3, (dir / "again.txt").string()});
+  std::string out;
+  EXPECT_EQ(ask(again, out, "store").back(), "ok");
+  again.send("quit\n");
+  again.closeInput();
+  EXPECT_EQ(again.wait(), 0);
+  fs::remove_all(dir);
+}
+
+}  // namespace
