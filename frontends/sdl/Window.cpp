@@ -257,15 +257,6 @@ class Loop {
 
 }  // namespace
 
-std::string prefPath() {
-  char* p = SDL_GetPrefPath("trivia-games", "agent-trivia");
-  if (!p) return {};
-  std::string path = p;
-  SDL_free(p);
-  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-  return path;
-}
-
 bool canOpen(std::string& why) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   const bool driverChosen = chosen && *chosen;

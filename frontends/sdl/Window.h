@@ -15,7 +15,6 @@
 
 namespace window {
 
-std::string prefPath();                         // the game's data folder (SDL_GetPrefPath), "" if none
 bool canOpen(std::string& why);                 // a display exists and a window can be made
 std::unique_ptr<eng::Platform> makePlatform();  // opens addresses with SDL_OpenURL (never a shell)
 // The game loop, until the window closes or the game quits; with `frames` >= 0
