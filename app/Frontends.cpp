@@ -70,6 +70,7 @@ int play(eng::HostOptions options, bool text, long frames) {
   }
 #endif
 #if TRIVIA_HAVE_TERMINAL
+  options.platform = terminal::makePlatform();
   auto host = makeHost(std::move(options));
   if (!host) return 1;
   addSound(*host);

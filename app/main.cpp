@@ -18,7 +18,7 @@ namespace {
 
 const char* kUsage =
     "usage: trivia [--driver | --text] [--data-dir DIR] [--seed N] [--ads fill|none]\n"
-    "              [--frames N] [--content DIR]\n"
+    "              [--frames N] [--content DIR] [--verbose]\n"
     "  (no option)    play in a window where a display exists, else in the terminal\n"
     "  --text         play in the terminal\n"
     "  --driver       headless: read driver commands from standard input\n"
@@ -26,7 +26,8 @@ const char* kUsage =
     "  --seed N       seed the random draws, to replay a game\n"
     "  --ads MODE     the simulated advert network fills every load (fill) or none\n"
     "  --frames N     quit after N drawn frames (for measuring start-up)\n"
-    "  --content DIR  read scenes and assets from DIR\n";
+    "  --content DIR  read scenes and assets from DIR\n"
+    "  --verbose      in a window or the terminal, also print the log (kept in DIR/trivia.log)\n";
 
 // Exit codes besides 0: 1 the game cannot start (a broken scene file, no
 // window), 2 a wrong command line or no data folder, 3 another copy of the game
@@ -69,7 +70,7 @@ void adoptEarlierProgress(const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool driverMode = false, textMode = false;
+  bool driverMode = false, textMode = false, verbose = false;
   long frames = -1;
   std::string dataDir, contentDir = TRIVIA_CONTENT_DIR;
   eng::HostOptions options;
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
       if (dataDir.empty()) return std::fprintf(stderr, "trivia: --data-dir needs a folder\n"), kExitUsage;
     }
     else if (a == "--content") contentDir = value();
+    else if (a == "--verbose") verbose = true;
     else if (a == "--seed") {
       uint64_t seed = 0;
       if (!number(value(), seed)) return std::fprintf(stderr, "trivia: --seed takes a whole number\n"), kExitUsage;
@@ -145,5 +147,8 @@ int main(int argc, char** argv) {
     driver::Driver d(*host, frontends::shotFunction());
     return d.run(std::cin, std::cout);
   }
+  // Playing, the log stays off the player's screen: it goes to the data folder.
+  options.logToStderr = verbose;
+  options.logFile = dataDir + "/trivia.log";
   return frontends::play(std::move(options), textMode, frames);
 }

@@ -67,8 +67,8 @@ done
 send "frames 2"
 send "shot $here/level.png"
 
-# A right answer, and its result panel.
-right SoruKontrol
+# A wrong answer, and its panel naming the correct option.
+wrong SoruKontrol
 send "tap Canvas/SoruSistemi/$letter"
 send "wait 0.6"
 send "shot $here/result.png"

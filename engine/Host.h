@@ -39,6 +39,7 @@ struct HostOptions {
   // thread-free, by the engine's notification pump once a frame.
   ads::Delivery adsDelivery = ads::Delivery::SdkThread;
   bool logToStderr = true;
+  std::string logFile;                // also write the log to this file ("": none); see Log::toFile
   std::unique_ptr<Platform> platform;  // a front end's; default: requests are only recorded
   // Scene files built into the program; when given, they stand for
   // contentDir's scenes/ and pass the same checks.

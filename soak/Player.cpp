@@ -14,6 +14,9 @@ constexpr double kFrame = 1.0 / 60.0;
 bool leavesScene(const eng::Button& b) {
   for (auto& binding : b.onClick)
     if (binding.target && binding.target->type().name == "MenüKontrol") return true;
+  // The on-screen back control: the back key, as a button.
+  for (auto& c : b.owner->components())
+    if (c->type().name == "BackControl") return true;
   return false;
 }
 

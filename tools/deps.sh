@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libsqlite3-dev nlohmann-json3-dev libncurses-dev
   libgtest-dev libbenchmark-dev
-  tmux xvfb xauth
+  tmux xvfb xauth jq
   # The WebAssembly module (make web) and node to run it (build-web/trivia-node).
   clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
   binaryen nodejs

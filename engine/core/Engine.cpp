@@ -260,6 +260,7 @@ void Engine::load(int index) {
   destroyPending_ = false;
 
   index_ = index;
+  ++loads_;
   SceneBuilder builder(*this);
   // The new scene draws first; objects kept from the last scene stay on top.
   roots_ = builder.build(*scenes_[index].desc);

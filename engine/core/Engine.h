@@ -76,6 +76,7 @@ class Engine {
   void start();                      // loads scene 0 and runs its moments
   int sceneCount() const { return static_cast<int>(scenes_.size()); }
   int sceneIndex() const { return index_; }  // the old scene's until a request takes effect
+  uint64_t sceneLoads() const { return loads_; }  // scenes loaded so far, a fresh start of the same one included
   const std::string& sceneName() const;
   bool requestScene(int index);      // takes effect after the frame; false (and a log line) if out of range
 
@@ -84,6 +85,7 @@ class Engine {
   double delta() const { return delta_; }   // game seconds of the current frame
   double time() const { return time_; }     // game seconds since start
   bool backKeyDown() const { return back_; }
+  void pressBack() { back_ = true; }        // an on-screen back control: the back key, from this tap on
   bool paused() const;                      // an advert covers the screen
   uint64_t frameCount() const { return frames_; }
 
@@ -137,6 +139,7 @@ class Engine {
   bool back_ = false;
   bool destroyPending_ = false;
   uint64_t frames_ = 0;
+  uint64_t loads_ = 0;
   float aspect_ = 0;
 };
 

@@ -18,6 +18,10 @@ class Platform {
   void openAddress(const std::string& address);  // handed to the system as an address, never to a shell
   void quit();
 
+  // A back button of the platform's own (a phone's, or the keyboard the
+  // terminal is played with): on-screen back controls hide themselves.
+  virtual bool hasBackKey() const { return false; }
+
   bool quitRequested() const { return quit_; }
   std::vector<Request> take();  // the requests since the last take()
 

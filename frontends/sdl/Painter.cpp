@@ -39,7 +39,8 @@ eng::Rect Painter::advertBox(int w, int h) {
   return eng::letterbox(static_cast<float>(w), static_cast<float>(h), eng::kCanvasWidth / eng::kCanvasHeight);
 }
 
-void Painter::frame(const eng::Button* pressed, const std::optional<eng::ads::HouseAdvert::View>& advertView) {
+void Painter::frame(const eng::Button* pressed, const std::optional<eng::ads::HouseAdvert::View>& advertView,
+                    const std::optional<eng::Rect>& focus) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -54,6 +55,7 @@ void Painter::frame(const eng::Button* pressed, const std::optional<eng::ads::Ho
                 static_cast<int>(std::lround(box_.w)), static_cast<int>(std::lround(box_.h))};
   SDL_RenderSetClipRect(renderer_, &clip);
   eng::forEachShown(host_.engine(), [&](const eng::Object& o, const eng::Rect& r) { object(o, r, pressed); });
+  if (focus && !advertView) ring(*focus);
   saveNotice();
   SDL_RenderSetClipRect(renderer_, nullptr);
 
@@ -100,6 +102,18 @@ void Painter::fill(const eng::Rect& canvas, eng::Color c) {
   SDL_SetRenderDrawBlendMode(renderer_, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
   SDL_RenderFillRectF(renderer_, &r);
+}
+
+void Painter::ring(const eng::Rect& canvas) {
+  // Gold, the game's accent, in a band thick enough to see on any button face.
+  constexpr float kGap = 6, kBand = 10;
+  const eng::Color gold{0.85f, 0.68f, 0.25f, 1};
+  const eng::Rect r{canvas.x - kGap - kBand, canvas.y - kGap - kBand, canvas.w + 2 * (kGap + kBand),
+                    canvas.h + 2 * (kGap + kBand)};
+  fill({r.x, r.y, r.w, kBand}, gold);
+  fill({r.x, r.y + r.h - kBand, r.w, kBand}, gold);
+  fill({r.x, r.y, kBand, r.h}, gold);
+  fill({r.x + r.w - kBand, r.y, kBand, r.h}, gold);
 }
 
 void Painter::image(const std::string& name, const eng::Rect& canvas, eng::Color c) {

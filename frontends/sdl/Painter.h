@@ -23,8 +23,10 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   // `pressed` is the button held down under the pointer (drawn darker), or
-  // nullptr; it is only compared, never followed.
-  void frame(const eng::Button* pressed, const std::optional<eng::ads::HouseAdvert::View>& advert);
+  // nullptr; it is only compared, never followed. `focus` is the canvas rect
+  // of the button with the keyboard focus: a ring is drawn round it.
+  void frame(const eng::Button* pressed, const std::optional<eng::ads::HouseAdvert::View>& advert,
+             const std::optional<eng::Rect>& focus = std::nullopt);
 
   // Where the canvas lies on an output of w x h pixels: the scene by the
   // camera's aspect, the advert always at 9:16.
@@ -38,6 +40,7 @@ class Painter {
 
   // Drawing in canvas units, through box_.
   void fill(const eng::Rect& canvas, eng::Color c);
+  void ring(const eng::Rect& canvas);  // the focus ring, just outside `canvas`
   void image(const std::string& name, const eng::Rect& canvas, eng::Color c);
   void text(const std::string& s, const eng::Rect& canvas, float size, eng::Color c, eng::Align align, bool bold);
 

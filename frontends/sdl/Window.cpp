@@ -72,9 +72,10 @@ SDL_Renderer* makeRenderer(SDL_Window* win, eng::Log& log) {
 // One input for the frame: the player's taps, keys and back presses are
 // queued and handed to the engine one a frame, so a quick double tap is two taps.
 struct Pending {
-  enum Kind { Tap, Key } kind;
+  enum Kind { Tap, Key, Focus } kind;
   eng::Vec2 at;       // Tap: output pixels
   eng::GameKey key;   // Key
+  FocusKey focus;     // Focus
 };
 
 class Loop {
@@ -127,10 +128,21 @@ class Loop {
       if (p && p->kind == Pending::Tap)
         advert_.tap(host_.ads(), eng::screenToCanvas(p->at, Painter::advertBox(outW(), outH())));
       if (p && p->kind == Pending::Key && p->key.kind == eng::GameKey::Back) advert_.back(host_.ads());
+      if (p && p->kind == Pending::Focus && p->focus.kind == FocusKey::Tap) advert_.close(host_.ads());
+    } else if (p && p->kind == Pending::Focus) {
+      showRing_ = true;
+      if (p->focus.kind == FocusKey::Move) ring_.move(p->focus.move);
+      if (p->focus.kind == FocusKey::Tap) input.tap = ring_.tapPoint();
     } else if (p) {
       input = p->kind == Pending::Tap ? eng::FrameInput{toCanvas(p->at), false} : eng::keyInput(engine, p->key);
     }
-    engine.frame(dt, input, [&] { painter_.frame(heldButton(), advert_.view(host_.ads())); });
+    engine.frame(dt, input, [&] {
+      ring_.update(engine);
+      std::optional<eng::Rect> focus;
+      if (showRing_ && !ring_.focusedPath().empty())
+        if (const eng::Object* o = engine.find(ring_.focusedPath())) focus = o->canvasRect();
+      painter_.frame(heldButton(), advert_.view(host_.ads()), focus);
+    });
   }
 
   void handle(const SDL_Event& ev) {
@@ -179,14 +191,16 @@ class Loop {
         release({ev.tfinger.x * outW(), ev.tfinger.y * outH()});
         break;
       case SDL_KEYDOWN:
-        if (!ev.key.repeat) key(ev.key.keysym.sym);
+        if (!ev.key.repeat) key(ev.key.keysym.sym, (ev.key.keysym.mod & KMOD_SHIFT) != 0);
         break;
     }
   }
 
-  void key(SDL_Keycode k) {
+  void key(SDL_Keycode k, bool shift) {
+    const FocusKey f = focusKeyOf(k, shift);
+    if (f.kind != FocusKey::None) return queue_.push_back({Pending::Focus, {}, {}, f});
     const eng::GameKey g = gameKeyOf(k);
-    if (g.kind != eng::GameKey::None) queue_.push_back({Pending::Key, {}, g});
+    if (g.kind != eng::GameKey::None) queue_.push_back({Pending::Key, {}, g, {}});
   }
 
   // A tap is a press and a release on the same button, as on a phone: sliding
@@ -200,7 +214,7 @@ class Loop {
     if (!down_) return;
     down_ = false;
     const eng::Button* over = host_.engine().buttonAt(toCanvas(at));
-    if (!pressed_ || over == pressed_) queue_.push_back({Pending::Tap, at, {}});
+    if (!pressed_ || over == pressed_) queue_.push_back({Pending::Tap, at, {}, {}});
     pressed_ = nullptr;
   }
   const eng::Button* heldButton() const {
@@ -237,6 +251,8 @@ class Loop {
   bool quit_ = false, hidden_ = false, down_ = false;
   eng::Vec2 pointer_;
   const eng::Button* pressed_ = nullptr;  // compared, never followed: a scene change may free it
+  eng::FocusRing ring_;                   // the keyboard focus, by the rule every front end shares
+  bool showRing_ = false;                 // drawn once the player works the focus with the keyboard
 };
 
 }  // namespace
@@ -275,6 +291,20 @@ eng::GameKey gameKeyOf(int32_t keycode) {
   // A key that types a character has that character as its code.
   static_assert(SDLK_ESCAPE == static_cast<SDL_Keycode>(eng::kEscapeKey));
   return k > 0 && k < 0x110000 ? eng::gameKey(static_cast<char32_t>(k)) : eng::GameKey{};
+}
+
+FocusKey focusKeyOf(int32_t keycode, bool shift) {
+  switch (keycode) {
+    case SDLK_TAB: return {FocusKey::Move, shift ? eng::FocusMove::Previous : eng::FocusMove::Next};
+    case SDLK_UP: return {FocusKey::Move, eng::FocusMove::Up};
+    case SDLK_DOWN: return {FocusKey::Move, eng::FocusMove::Down};
+    case SDLK_LEFT: return {FocusKey::Move, eng::FocusMove::Left};
+    case SDLK_RIGHT: return {FocusKey::Move, eng::FocusMove::Right};
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return {FocusKey::Tap, eng::FocusMove::Next};
+    default: return {};
+  }
 }
 
 int run(eng::Host& host, long frames, const std::function<void()>& afterFirstFrame) {

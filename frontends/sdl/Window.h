@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Host.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Keys.h"
 
 namespace window {
@@ -24,6 +25,13 @@ int run(eng::Host& host, long frames, const std::function<void()>& afterFirstFra
 // What the key with this SDL keycode means to the game: A-D, 1-4 (the
 // keypad's too) answer, Escape and the phone's back button are the back key.
 eng::GameKey gameKeyOf(int32_t keycode);
+// The keys that work the keyboard focus, as in the terminal: Tab (with Shift:
+// back) and the arrows move it, Enter or Space taps the focused button.
+struct FocusKey {
+  enum Kind { None, Move, Tap } kind = None;
+  eng::FocusMove move = eng::FocusMove::Next;
+};
+FocusKey focusKeyOf(int32_t keycode, bool shift);
 // Draws the current frame offscreen, as the window would, at 540x960 and
 // writes it as a PNG. Needs no display.
 bool shot(eng::Host& host, const std::string& file, std::string& why);

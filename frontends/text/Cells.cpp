@@ -14,7 +14,7 @@ CellRect CellRect::intersect(const CellRect& o) const {
   return {c0, r0, c1 - c0, r1 - r0};
 }
 
-CellMap::CellMap(int cols, int rows, float canvasAspect, float cellAspect)
+CellMap::CellMap(int cols, int rows, float canvasAspect, float cellAspect, float widen)
     : cols_(std::max(cols, 0)), rows_(std::max(rows, 0)) {
   if (canvasAspect <= 0) canvasAspect = kCanvasAspect;
   if (cellAspect <= 0) cellAspect = kCellAspect;
@@ -22,7 +22,7 @@ CellMap::CellMap(int cols, int rows, float canvasAspect, float cellAspect)
   const eng::Rect box = eng::letterbox(static_cast<float>(cols_), static_cast<float>(rows_), canvasAspect * cellAspect);
   // Whole cells, centred: a canvas edge on a cell edge keeps every rect's
   // rounding the same wherever it sits.
-  const int w = std::min(cols_, static_cast<int>(std::floor(box.w + 1e-3f)));
+  const int w = std::min(cols_, static_cast<int>(std::floor(box.w * std::max(widen, 1.0f) + 1e-3f)));
   const int h = std::min(rows_, static_cast<int>(std::floor(box.h + 1e-3f)));
   box_ = {(cols_ - w) / 2, (rows_ - h) / 2, w, h};
 }

@@ -26,8 +26,11 @@ struct CellRect {
 class CellMap {
  public:
   // A terminal of cols x rows cells showing a canvas of the given aspect
-  // (width / height; 0 or less: 9:16) in cells of the given shape.
-  CellMap(int cols, int rows, float canvasAspect = kCanvasAspect, float cellAspect = kCellAspect);
+  // (width / height; 0 or less: 9:16) in cells of the given shape. With
+  // `widen` above 1 the box takes up to that many times the canvas' width,
+  // where the terminal has the columns: letters in cells do not shrink with
+  // the canvas, so the extra width is room for whole lines of text.
+  CellMap(int cols, int rows, float canvasAspect = kCanvasAspect, float cellAspect = kCellAspect, float widen = 1);
 
   int cols() const { return cols_; }
   int rows() const { return rows_; }

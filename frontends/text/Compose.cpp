@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/FrontWords.h"
 #include "engine/ui/Layout.h"
 #include "frontends/text/TextFit.h"
 
@@ -34,6 +36,10 @@ const char32_t* iconGlyph(const std::string& asset) {
   if (asset == "ses") return U"♪";
   if (asset == "sessiz") return U"×";
   if (asset == "altin") return U"●";
+  if (asset == "kilit") return U"🔒";
+  // The emblem as one letter at its centre: a block of colour that pulses
+  // would cover the title beside it.
+  if (asset == "amblem") return U"◎";
   return nullptr;
 }
 
@@ -48,8 +54,24 @@ struct Painter {
   const CellMap& map;
   Screen& s;
   std::unordered_map<const eng::Object*, CellRect> buttonCells;
+  std::unordered_set<const eng::Object*> framed;  // buttons drawn as a box (the rest in brackets)
   std::vector<std::pair<const eng::Object*, eng::Rect>> buttons;
   bool unicode;
+
+  // A button is boxed where it has the rows, unless its caption needs the
+  // box's lines as well: then it goes in brackets, every row for the text.
+  bool frames(const eng::Object& o, const CellRect& cells) const {
+    if (!boxed(cells)) return false;
+    const eng::Object* caption = captionOf(o);
+    if (!caption || caption->text()->text.empty()) return true;
+    const CellRect in = inside(cells);
+    return static_cast<int>(wrap(decodeUtf8(caption->text()->text), in.cols).size()) <= in.rows;
+  }
+  CellRect insideOf(const eng::Object& button, const CellRect& cells) const {
+    if (framed.count(&button)) return inside(cells);
+    const int pad = cells.cols >= 8 ? 2 : 1;
+    return {cells.col + pad, cells.row, cells.cols - 2 * pad, cells.rows};
+  }
 
   // What a descendant of a button may paint: the inside of its box. A text may
   // also sit on the box's top or bottom line, as a title does, where a low
@@ -59,7 +81,7 @@ struct Painter {
     for (const eng::Object* p = o.parent(); p; p = p->parent()) {
       auto it = buttonCells.find(p);
       if (it == buttonCells.end()) continue;
-      CellRect in = inside(it->second);
+      CellRect in = insideOf(*p, it->second);
       if (text) in = {in.col, it->second.row, in.cols, it->second.rows};
       clip = clip.intersect(in);
     }
@@ -70,7 +92,7 @@ struct Painter {
   bool onBoxLine(const eng::Object& o, int row) const {
     for (const eng::Object* p = o.parent(); p; p = p->parent()) {
       auto it = buttonCells.find(p);
-      if (it != buttonCells.end() && boxed(it->second))
+      if (it != buttonCells.end() && framed.count(p))
         return row == it->second.row || row == it->second.row + it->second.rows - 1;
     }
     return false;
@@ -95,11 +117,13 @@ struct Painter {
   void drawButton(const eng::Object& o, const eng::Button& b, const CellRect& cells, const CellRect& clip,
                   const eng::Rect& r) {
     buttonCells[&o] = cells;
+    const bool box = frames(o, cells);
+    if (box) framed.insert(&o);
     if (b.interactable) buttons.emplace_back(&o, r);
     const uint8_t attrs = b.interactable ? 0 : kDim;
     s.claim(cells.intersect(clip), &o);
     if (cells.intersect(clip) != cells) return;  // a box cut by its container would mislead
-    if (boxed(cells)) {
+    if (box) {
       s.frame(cells, kFrameColour, attrs, &o);
     } else if (cells.cols >= 2) {
       for (int y = cells.row; y < cells.row + cells.rows; ++y) {
@@ -118,7 +142,7 @@ struct Painter {
     if (button && captionOf(*button) == &o) {
       auto it = buttonCells.find(button);
       if (it != buttonCells.end()) {
-        area = inside(it->second);
+        area = insideOf(*button, it->second);
         if (!button->button()->interactable) attrs |= kDim;
       }
     }
@@ -218,7 +242,7 @@ void compose(const eng::Engine& engine, const CellMap& map, const DrawRequest& r
   out.buttonAt.clear();
   out.focus.clear();
   out.adClose = {};
-  Painter p{map, out.screen, {}, {}, request.unicode};
+  Painter p{map, out.screen, {}, {}, {}, request.unicode};
   eng::forEachShown(engine, [&](const eng::Object& o, const eng::Rect& r) { p.visit(o, r); });
 
   // Which button each cell shows (the nearest around what painted it), and so
@@ -259,7 +283,7 @@ void compose(const eng::Engine& engine, const CellMap& map, const DrawRequest& r
   if (request.ad) drawAdvert(out, *request.ad);
 }
 
-void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out) {
+void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out, int dil) {
   out.screen.reset(cols, rows);
   out.buttons.clear();
   out.buttonAt.clear();
@@ -267,11 +291,12 @@ void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out
   out.adClose = {};
   const CellRect all = out.screen.bounds();
   const int mid = rows / 2;
-  const std::u32string need = decodeUtf8(std::to_string(minCols) + " × " + std::to_string(minRows));
-  const std::u32string have = decodeUtf8(std::to_string(cols) + " × " + std::to_string(rows));
-  centred(out.screen, mid - 1, U"The game needs a terminal", kAdTextColour, kBold, all);
-  centred(out.screen, mid, U"of at least " + need + U" cells", kAdTextColour, kBold, all);
-  centred(out.screen, mid + 1, U"(this one is " + have + U")", kFrameColour, 0, all);
+  const eng::FrontWords& w = eng::frontWords(dil);
+  const std::string need = std::to_string(minCols) + " × " + std::to_string(minRows);
+  const std::string have = std::to_string(cols) + " × " + std::to_string(rows);
+  centred(out.screen, mid - 1, decodeUtf8(w.needsTerminal), kAdTextColour, kBold, all);
+  centred(out.screen, mid, decodeUtf8(eng::fillIn(w.atLeast, need)), kAdTextColour, kBold, all);
+  centred(out.screen, mid + 1, decodeUtf8(eng::fillIn(w.thisOne, have)), kFrameColour, 0, all);
 }
 
 }  // namespace terminal

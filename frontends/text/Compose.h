@@ -54,7 +54,8 @@ struct Composed {
 // first button that can.
 void compose(const eng::Engine& engine, const CellMap& map, const DrawRequest& request, Composed& out);
 
-// The notice drawn instead of the game when the terminal is below its size.
-void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out);
+// The notice drawn instead of the game when the terminal is below its size,
+// in the language of the stored code `dil`.
+void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out, int dil = 2);
 
 }  // namespace terminal

@@ -1,12 +1,13 @@
 #include "frontends/text/Session.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "engine/ads/Ads.h"
 #include "engine/platform/Platform.h"
+#include "engine/store/Store.h"
+#include "engine/ui/FrontWords.h"
 #include "engine/ui/Keys.h"
+#include "game/data/Keys.h"
 #include "engine/ui/SaveNotice.h"
 
 namespace terminal {
@@ -60,21 +61,31 @@ void Session::click(int col, int row) {
     input_.tap = b->canvas.centre();
     return;
   }
-  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
+  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_, kWiden);
   if (map.onCanvas(col, row)) input_.tap = map.toCanvas(col, row);
 }
 
+namespace {
+eng::FocusMove focusMoveOf(Key key) {
+  switch (key) {
+    case Key::BackTab: return eng::FocusMove::Previous;
+    case Key::Up: return eng::FocusMove::Up;
+    case Key::Down: return eng::FocusMove::Down;
+    case Key::Left: return eng::FocusMove::Left;
+    case Key::Right: return eng::FocusMove::Right;
+    default: return eng::FocusMove::Next;
+  }
+}
+}  // namespace
+
 void Session::moveFocus(Key key) {
-  int current = -1;
-  for (std::size_t i = 0; i < shown_.buttons.size(); ++i)
-    if (shown_.buttons[i].path == focus_) current = static_cast<int>(i);
-  const int next = nextFocus(shown_.buttons, current, key);
-  if (next >= 0) focus_ = shown_.buttons[next].path;
+  ring_.move(focusMoveOf(key));
+  focus_ = ring_.focusedPath();
 }
 
 void Session::frame(double seconds) {
   if (tooSmall()) {
-    composeTooSmall(cols_, rows_, kMinCols, kMinRows, shown_);
+    composeTooSmall(cols_, rows_, kMinCols, kMinRows, shown_, engine_.store().read(anahtar::dil));
     input_ = {};
     return;
   }
@@ -85,16 +96,15 @@ void Session::frame(double seconds) {
   engine_.frame(seconds, input, [this] { draw(); });
   for (auto& r : engine_.platform().take())
     if (r.kind == eng::Platform::Request::Open) {
-      notice_ = "Open in a browser: " + r.address;
+      notice_ = eng::fillIn(eng::frontWords(engine_.store().read(anahtar::dil)).openInBrowser, r.address);
       noticeLeft_ = kNoticeSeconds;
     }
 }
 
 void Session::draw() {
-  // A new scene starts with the focus on its first button.
-  if (engine_.sceneIndex() != scene_) focus_.clear();
-  scene_ = engine_.sceneIndex();
-  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
+  ring_.update(engine_);
+  focus_ = ring_.focusedPath();
+  CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_, kWiden);
   std::string notice(eng::saveNotice(engine_.store()));
   if (noticeLeft_ > 0) notice += (notice.empty() ? "" : " / ") + notice_;
   DrawRequest request{focus_, ad_.view(engine_.ads()), notice, unicode};
@@ -103,32 +113,9 @@ void Session::draw() {
 }
 
 int nextFocus(const std::vector<ButtonSpot>& buttons, int current, Key key) {
-  const int n = static_cast<int>(buttons.size());
-  if (n == 0) return -1;
-  if (current < 0 || current >= n) return 0;
-  if (key == Key::Tab) return (current + 1) % n;
-  if (key == Key::BackTab) return (current + n - 1) % n;
-  // Arrows: the nearest centre that way, a sideways step counting double.
-  const eng::Vec2 from = buttons[current].canvas.centre();
-  int best = -1;
-  float bestScore = std::numeric_limits<float>::max();
-  for (int i = 0; i < n; ++i) {
-    if (i == current) continue;
-    const eng::Vec2 to = buttons[i].canvas.centre();
-    const float dx = to.x - from.x, dy = to.y - from.y;
-    float along = 0, across = 0;
-    switch (key) {
-      case Key::Down: along = dy, across = dx; break;
-      case Key::Up: along = -dy, across = dx; break;
-      case Key::Right: along = dx, across = dy; break;
-      case Key::Left: along = -dx, across = dy; break;
-      default: return current;
-    }
-    if (along <= 0.5f) continue;
-    const float score = along + 2 * std::fabs(across);
-    if (score < bestScore) bestScore = score, best = i;
-  }
-  return best >= 0 ? best : current;
+  std::vector<eng::Vec2> centres;
+  for (auto& b : buttons) centres.push_back(b.canvas.centre());
+  return eng::focusMove(centres, current, focusMoveOf(key));
 }
 
 }  // namespace terminal

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/ads/HouseAdvert.h"
+#include "engine/ui/Focus.h"
 #include "engine/core/Engine.h"
 #include "frontends/text/Cells.h"
 #include "frontends/text/Compose.h"
@@ -25,6 +26,9 @@ namespace terminal {
 inline constexpr int kMinCols = 40;  // the smallest terminal the game is laid out for
 inline constexpr int kMinRows = 24;
 inline constexpr double kNoticeSeconds = 8;
+// How much wider than 9:16 the game may be drawn where the terminal has the
+// columns, so options and questions take whole lines instead of being cut.
+inline constexpr float kWiden = 1.5f;
 
 enum class Key { Letter, Tab, BackTab, Up, Down, Left, Right, Enter, Back };
 struct KeyPress {
@@ -63,7 +67,7 @@ class Session {
   float cellAspect_ = kCellAspect;
   Composed shown_;
   std::string focus_;
-  int scene_ = -1;  // the scene drawn last
+  eng::FocusRing ring_;  // the rule every front end shares; focus_ is what it picked and the screen shows
   eng::FrameInput input_;
   eng::ads::HouseAdvert ad_;
   std::string notice_;      // the last address the game asked to open
@@ -71,8 +75,7 @@ class Session {
 };
 
 // The next focus among `buttons` from the one at `current` (-1: none) for a
-// Tab, Shift-Tab or arrow key: Tab and Shift-Tab go round in drawing order, an
-// arrow goes to the nearest button that way and stays put when there is none.
+// Tab, Shift-Tab or arrow key, by the shared rule (eng::focusMove).
 int nextFocus(const std::vector<ButtonSpot>& buttons, int current, Key key);
 
 }  // namespace terminal

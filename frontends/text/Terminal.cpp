@@ -227,6 +227,15 @@ bool translate(int kind, wint_t ch, KeyPress& out) {
 }
 }  // namespace
 
+namespace {
+class TerminalPlatform final : public eng::Platform {
+ public:
+  bool hasBackKey() const override { return true; }
+};
+}  // namespace
+
+std::unique_ptr<eng::Platform> makePlatform() { return std::make_unique<TerminalPlatform>(); }
+
 int run(eng::Host& host, long frames) {
   if (frames == 0) return 0;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {

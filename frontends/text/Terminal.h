@@ -6,10 +6,16 @@
 // SIGTERM or SIGHUP, 1 when there is no terminal to play in. The terminal is
 // given back as it was in every case.
 
+#include <memory>
+
 #include "engine/Host.h"
 
 namespace terminal {
 
 int run(eng::Host& host, long frames);
+
+// The terminal's side of the platform: its keyboard has a back key (Escape,
+// Backspace), so the scenes' on-screen back controls stay hidden.
+std::unique_ptr<eng::Platform> makePlatform();
 
 }  // namespace terminal

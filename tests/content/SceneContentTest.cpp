@@ -37,7 +37,11 @@ const KodEtiketi kKodEtiketleri[] = {
     {"Survival", "skorText2", {}, "the score on the wrong panel"},
     {"Survival", "skorText3", {}, "the score on the finished panel"},
     {"LevelKontrol", "levelButonlari", {0, 2}, "a level's best score"},
+    {"DoğruCevapNotu", "etiket", {}, "the correct option on the wrong panel"},
+    {"BittiNotları", "levelAçıldı", {}, "the level a finished game opened"},
 };
+// Components that write the label of their own object.
+const std::set<std::string> kKendiEtiketiniYazanlar = {"AltınSayacı"};
 
 // Titles whose authored text has to speak to a player who has not chosen a
 // language yet, so it is not the English text.
@@ -61,7 +65,9 @@ const json* bileşen(const json& o, const std::string& tür) {
 // The paths of the labels that code fills in this scene.
 std::set<std::string> kodunDoldurdukları(const json& sahne) {
   std::set<std::string> out;
-  scenejson::gez(sahne, [&](const json& o, const std::string&) {
+  scenejson::gez(sahne, [&](const json& o, const std::string& yol) {
+    for (auto& tür : kKendiEtiketiniYazanlar)
+      if (bileşen(o, tür)) out.insert(yol);
     for (auto& k : kKodEtiketleri) {
       const json* c = bileşen(o, k.tür);
       if (!c || !c->contains(k.alan)) continue;

@@ -152,6 +152,8 @@ for option in "A)" "B)" "C)" "D)"; do wait_for "$option"; done
 # The key A answers: the result panel follows with the score.
 tm send-keys -t play a
 wait_for "Score = ("
+# The diagnostic log (a line per question drawn) is not drawn over the game.
+screen | grep -q "bu sayı eklendi" && fail "the log is printed over the game"
 # The back key leads level play -> level selection -> mode choice -> menu.
 tm send-keys -t play Escape
 wait_for "Choose a Level"
@@ -162,6 +164,8 @@ wait_for "Agent Trivia"
 focus_on Quit
 tm send-keys -t play Enter
 check_restored 0
+# ... it is in the data folder instead.
+grep -q "^yüklenen dil 2$" "$data/trivia.log" || fail "the level game's log is not in $data/trivia.log"
 
 # --- Ctrl-C in a scene: the language is stored now, so the menu comes first.
 # This time the mouse goes to the mode choice.
@@ -187,5 +191,9 @@ done
 # --- A count of frames ends the game by itself.
 start_game --frames 60
 check_restored 0
+
+# Seven runs: the log of this one and of the two before it are kept.
+for f in trivia.log trivia.log.1 trivia.log.2; do [[ -f $data/$f ]] || fail "no $f after seven runs"; done
+[[ -e $data/trivia.log.3 ]] && fail "more than three runs' logs are kept"
 
 echo "terminal: ok"

@@ -93,7 +93,7 @@ Png shoot(TestGame& g, const std::string& name) {
 }
 
 // The same drawing as a shot, with a button held down.
-Png drawHolding(TestGame& g, const eng::Button* held) {
+Png drawHolding(TestGame& g, const eng::Button* held, const std::optional<eng::Rect>& focus = std::nullopt) {
   Png p;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
@@ -102,7 +102,7 @@ Png drawHolding(TestGame& g, const eng::Button* held) {
     std::string why;
     EXPECT_TRUE(texts.open(why)) << why;
     window::Painter painter(r, g.host(), texts);
-    painter.frame(held, std::nullopt);
+    painter.frame(held, std::nullopt, focus);
     SDL_RenderFlush(r);
   }
   p.w = s->w;
@@ -268,6 +268,24 @@ TEST(WindowShot, AHeldButtonIsDarkerAndADisabledOneDimmed) {
   EXPECT_GT(p.share(onShot(g, a), over(ground, normal, 0.45f)), 0.4) << "a disabled button is not faded into the ground";
   EXPECT_GT(p.share(onShot(g, b), shade(normal, 0.72f)), 0.4) << "the held button is not darker";
   EXPECT_GT(p.share(onShot(g, c), normal), 0.4);
+}
+
+TEST(WindowShot, TheKeyboardFocusIsAGoldRingRoundItsButtonOnly) {
+  TestGame g;
+  startIn(g, 4);
+  const eng::Color gold{0.85f, 0.68f, 0.25f, 1};
+  const eng::Object& b = g.at("Canvas/SoruPanel/B");
+  const eng::Rect r = onShot(g, b);
+  // The band just outside the button, on its left: 6 to 16 canvas units out.
+  const float unit = r.w / b.canvasRect().w;
+  const eng::Rect band{r.x - 15 * unit, r.y + r.h * 0.3f, 8 * unit, r.h * 0.4f};
+  const eng::Rect besideA = {band.x, onShot(g, g.at("Canvas/SoruPanel/A")).y + r.h * 0.3f, band.w, band.h};
+  Png plain = drawHolding(g, nullptr);
+  EXPECT_LT(plain.share(band, gold, 8, 0), 0.05) << "a ring with no focus";
+  Png ringed = drawHolding(g, nullptr, b.canvasRect());
+  EXPECT_GT(ringed.share(band, gold, 8, 0), 0.8) << "no ring round the focused button";
+  EXPECT_LT(ringed.share(besideA, gold, 8, 0), 0.05) << "a ring round another button";
+  EXPECT_GT(ringed.share(r, g.at("Canvas/SoruPanel/B").image()->color), 0.4) << "the ring covers its button";
 }
 
 TEST(WindowShot, ANoticeAtTheFootSaysWhileProgressCannotBeSaved) {

@@ -1,5 +1,5 @@
 // The window's keys: which SDL keys answer, which one is the back key, and
-// that the rest reach the game as nothing.
+// that the rest reach the game as nothing; which keys work the focus.
 
 #if TRIVIA_TESTS_WINDOW
 #include <SDL.h>
@@ -30,6 +30,32 @@ TEST(WindowKeys, SdlKeysMeanWhatTheGameKeysDo) {
     const eng::GameKey k = window::gameKeyOf(c.key);
     EXPECT_EQ(k.kind, c.kind) << SDL_GetKeyName(c.key);
     EXPECT_EQ(k.answer, c.answer) << SDL_GetKeyName(c.key);
+  }
+}
+
+TEST(WindowKeys, TabTheArrowsEnterAndSpaceWorkTheFocusAndLeaveTheAnswerKeysAlone) {
+  struct Case {
+    SDL_Keycode key;
+    bool shift;
+    window::FocusKey::Kind kind;
+    eng::FocusMove move;
+  };
+  using K = window::FocusKey;
+  using M = eng::FocusMove;
+  const Case cases[] = {
+      {SDLK_TAB, false, K::Move, M::Next},    {SDLK_TAB, true, K::Move, M::Previous},
+      {SDLK_UP, false, K::Move, M::Up},       {SDLK_DOWN, false, K::Move, M::Down},
+      {SDLK_LEFT, false, K::Move, M::Left},   {SDLK_RIGHT, true, K::Move, M::Right},
+      {SDLK_RETURN, false, K::Tap, M::Next},  {SDLK_KP_ENTER, false, K::Tap, M::Next},
+      {SDLK_SPACE, false, K::Tap, M::Next},   {SDLK_a, false, K::None, M::Next},
+      {SDLK_1, false, K::None, M::Next},      {SDLK_ESCAPE, false, K::None, M::Next},
+  };
+  for (const Case& c : cases) {
+    const window::FocusKey k = window::focusKeyOf(c.key, c.shift);
+    EXPECT_EQ(k.kind, c.kind) << SDL_GetKeyName(c.key);
+    if (c.kind == K::Move) {
+      EXPECT_EQ(k.move, c.move) << SDL_GetKeyName(c.key);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/ads/Ads.h"
 #include "frontends/text/Session.h"
+#include "frontends/text/TextFit.h"
 #include "tests/support/Snippet.h"
 #include "tests/support/TestGame.h"
 
@@ -74,6 +75,27 @@ TEST_F(Play, TheFocusStartsOverInEachNewScene) {
   EXPECT_EQ(s.focus(), "Canvas/Levels");
 }
 
+// Enter alone plays a level: the focus starts on the first answer, goes to
+// the panel's button when it opens and back to the first answer, and never
+// sits on "+20 gold", so Enter never starts an advert.
+TEST_F(Play, EnterAlonePlaysALevelAndNeverLandsOnTheAdvert) {
+  g.store().write("dil", 2);
+  g.store().write("level", 1);
+  begin(80, 30);
+  g.load(3);
+  frames(1);
+  for (int soru = 0; soru < 5; ++soru) {
+    ASSERT_EQ(s.focus(), "Canvas/SoruSistemi/A") << "question " << soru;
+    press(Key::Enter);
+    if (g.ads().showing()) g.ads().finishShowing(false);
+    frames(31);
+    const bool dogru = g.shown("Canvas/DogruPanel");
+    ASSERT_TRUE(dogru || g.shown("Canvas/YanlisPanel")) << "question " << soru;
+    EXPECT_EQ(s.focus(), dogru ? "Canvas/DogruPanel/Devam" : "Canvas/YanlisPanel/Devam");
+    press(Key::Enter);
+  }
+}
+
 TEST_F(Play, AnAddressTheGameOpensIsShownForAWhile) {
   g.store().write("dil", 2);
   begin();
@@ -85,6 +107,76 @@ TEST_F(Play, AnAddressTheGameOpensIsShownForAWhile) {
   EXPECT_TRUE(shows("https://"));
   frames(static_cast<int>(kNoticeSeconds * 60));
   EXPECT_FALSE(shows("Open in a browser"));
+}
+
+// The terminal's own notices speak the player's language too.
+TEST(TerminalWords, TheSizeNoticeAndTheAddressNoticeAreInTheChosenLanguage) {
+  struct Case {
+    int dil;
+    const char* size;
+    const char* address;
+  };
+  const Case cases[] = {{1, "en az 40 × 24 hücre olmalı", "Tarayıcıda aç:"},
+                        {2, "of at least 40 × 24 cells", "Open in a browser:"},
+                        {3, "de al menos 40 × 24 celdas", "Ábrelo en un navegador:"},
+                        {4, "d'au moins 40 × 24 cellules", "Ouvre-le dans un navigateur :"}};
+  for (const Case& c : cases) {
+    TestGame g;
+    g.store().write("dil", c.dil);
+    g.start();
+    Session s{g.engine()};
+    s.resize(kMinCols - 1, kMinRows);
+    s.frame(kFrame);
+    EXPECT_NE(s.screen().text().find(c.size), std::string::npos) << "language " << c.dil << "\n" << s.screen().text();
+    s.resize(80, 30);
+    s.frame(kFrame);
+    for (int i = 0; i < 10 && s.focus() != "Canvas/MoreGames"; ++i) {
+      s.press({Key::Tab});
+      s.frame(kFrame);
+    }
+    s.press({Key::Enter});
+    s.frame(kFrame);
+    s.frame(kFrame);
+    EXPECT_NE(s.screen().text().find(c.address), std::string::npos) << "language " << c.dil;
+  }
+}
+
+// At the smallest size the level selection keeps each best score inside its
+// box, shows the lock on every locked level, and the menu's pulsing emblem
+// never covers its title.
+TEST_F(Play, LocksScoresAndTheEmblemKeepTheirPlaceAt40x24) {
+  g.store().write("dil", 2);
+  g.store().write("acikLeveller", 2);
+  g.store().write("skor1", 12);
+  begin(kMinCols, kMinRows);
+  for (int i = 0; i < 200; ++i) {
+    s.frame(kFrame);
+    ASSERT_TRUE(shows("Agent Trivia")) << "frame " << i << "\n" << s.screen().text();
+  }
+  g.load(2);
+  frames(1);
+  int locks = 0;
+  const std::string text = s.screen().text();
+  for (std::size_t at = text.find("🔒"); at != std::string::npos; at = text.find("🔒", at + 1)) ++locks;
+  EXPECT_EQ(locks, 1) << "level 3 is the one locked level\n" << text;
+  for (const char* level : {"Canvas/Levels/Level1", "Canvas/Levels/Level2"}) {
+    const CellRect box = spot(level).cells;
+    const std::string score = level == std::string("Canvas/Levels/Level1") ? "(12/15)" : "(0/15)";
+    bool inside = false;
+    for (int r = box.row + 1; r < box.row + box.rows - 1; ++r) {
+      std::string line;
+      for (int c = box.col; c < box.col + box.cols; ++c) line += encodeUtf8(std::u32string(1, s.screen().at(c, r).ch));
+      inside = inside || line.find(score) != std::string::npos;
+    }
+    EXPECT_TRUE(inside) << level << ": " << score << " is not inside its box\n" << text;
+  }
+  g.store().write("acikLeveller", 1);
+  g.load(2);
+  frames(1);
+  locks = 0;
+  const std::string fresh = s.screen().text();
+  for (std::size_t at = fresh.find("🔒"); at != std::string::npos; at = fresh.find("🔒", at + 1)) ++locks;
+  EXPECT_EQ(locks, 2) << "levels 2 and 3 are locked\n" << fresh;
 }
 
 TEST_F(Play, TheBackKeyLeavesTheScene) {

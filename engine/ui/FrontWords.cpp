@@ -1,0 +1,30 @@
+#include "engine/ui/FrontWords.h"
+
+namespace eng {
+
+namespace {
+constexpr FrontWords kTR{"Tarayıcıda aç: {}", "Oyun için bir uçbirim", "en az {} hücre olmalı", "(bu uçbirim {})"};
+constexpr FrontWords kEN{"Open in a browser: {}", "The game needs a terminal", "of at least {} cells",
+                         "(this one is {})"};
+constexpr FrontWords kES{"Ábrelo en un navegador: {}", "El juego necesita una terminal", "de al menos {} celdas",
+                         "(esta tiene {})"};
+constexpr FrontWords kFR{"Ouvre-le dans un navigateur : {}", "Le jeu a besoin d'un terminal",
+                         "d'au moins {} cellules", "(celui-ci fait {})"};
+}  // namespace
+
+const FrontWords& frontWords(int dil) {
+  switch (dil) {
+    case 1: return kTR;
+    case 3: return kES;
+    case 4: return kFR;
+    default: return kEN;
+  }
+}
+
+std::string fillIn(std::string_view line, std::string_view what) {
+  std::string out(line);
+  if (auto at = out.find("{}"); at != std::string::npos) out.replace(at, 2, what);
+  return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,23 @@
+#pragma once
+// Words a front end says itself, outside the scenes, in the player's language
+// (by the stored code: 1 tr, 2 en, 3 es, 4 fr; English while none is chosen).
+// In each line "{}" stands for the number or the address put in its place.
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+struct FrontWords {
+  const char* openInBrowser;  // before an address the game asked to open, where no browser can be opened
+  // The notice of a terminal below the game's smallest size: three lines.
+  const char* needsTerminal;  // "The game needs a terminal"
+  const char* atLeast;        // "of at least {} cells"
+  const char* thisOne;        // "(this one is {})"
+};
+const FrontWords& frontWords(int dil);
+
+// `line` with its "{}" replaced by `what`.
+std::string fillIn(std::string_view line, std::string_view what);
+
+}  // namespace eng

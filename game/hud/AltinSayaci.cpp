@@ -1,0 +1,18 @@
+#include "game/hud/AltinSayaci.h"
+
+#include <string>
+
+#include "game/data/Keys.h"
+
+void AltınSayacı::yaz() {
+  eng::Text* t = object().text();
+  if (!t) return;
+  const int32_t altın = engine().store().read(anahtar::altin);
+  if (yazıldı_ && altın == gösterilen_) return;
+  gösterilen_ = altın;
+  yazıldı_ = true;
+  t->text = std::to_string(altın);
+}
+
+void AltınSayacı::describe(eng::Bind<AltınSayacı>&) {}
+ENG_COMPONENT(AltınSayacı, "AltınSayacı")

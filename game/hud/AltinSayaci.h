@@ -1,0 +1,18 @@
+#pragma once
+// The gold balance on a text label outside a level (the menu, the market):
+// the stored "altin", written when the scene starts and again every frame, so
+// a reward earned in the market shows as soon as it is stored.
+
+#include "engine/Components.h"
+
+class AltınSayacı : public eng::Component {
+ public:
+  static void describe(eng::Bind<AltınSayacı>& b);
+  void sceneStart() override { yaz(); }
+  void frame() override { yaz(); }
+
+ private:
+  void yaz();
+  int32_t gösterilen_ = 0;
+  bool yazıldı_ = false;
+};

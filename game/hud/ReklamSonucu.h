@@ -1,0 +1,38 @@
+#pragma once
+// What became of a rewarded advert the player asked for, said on screen: the
+// reward confirmed ("+20 gold"), or why there was none (closed before its
+// end, or no advert loaded). Bound on the advert button after the placement's
+// own action, so it sees whether that action put an advert on screen:
+//
+//   "onClick": [{... "method": "ReklamGoster"},
+//               {"target": "Canvas/ReklamSonucu", "component": "ReklamSonucu", "method": "ReklamIstendi"}]
+//
+// The reward reaches the stored balance in the frame the advert closes; the
+// verdict is given in the next frame, on what the stored balance did.
+// Each note stays 2 s; a newer one replaces it.
+
+#include <cstdint>
+
+#include "engine/Components.h"
+
+class ReklamSonucu : public eng::Component {
+ public:
+  static void describe(eng::Bind<ReklamSonucu>& b);
+  void frame() override;
+
+  void ReklamIstendi();  // after the placement was asked to show its advert
+
+  // Set in the scene: three notes, hidden until needed.
+  eng::Object* ödülNotu = nullptr;     // "+20 gold"
+  eng::Object* kapandıNotu = nullptr;  // "No reward: the advert was closed early"
+  eng::Object* yokNotu = nullptr;      // "No advert available right now"
+
+ private:
+  void NotlarıSil();
+  void göster(eng::Object* not_);
+
+  bool bekliyor_ = false;   // an advert it asked for is on screen
+  bool kapandı_ = false;    // ... and closed in the last frame
+  int32_t altınÖnce_ = 0;   // the stored balance when it was shown
+  double silinme_ = 0;      // game time at which the note on screen goes
+};

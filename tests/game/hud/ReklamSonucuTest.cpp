@@ -1,0 +1,113 @@
+// Gold in sight outside a level, and what became of a rewarded advert: the
+// reward confirmed, an advert closed early, none loaded. Played in the market
+// and in level play with the simulated network (loads take 1 s).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/level/LevelPlay.h"
+
+namespace {
+
+struct Yer {
+  int sahne;
+  const char* buton;   // the rewarded advert's button
+  const char* altin;   // the balance on screen
+  const char* notlar;  // the notes' parent
+};
+constexpr Yer kMarket{6, "Canvas/Izle", "Canvas/Altin/Miktar", "Canvas/ReklamNotlari"};
+constexpr Yer kSeviye{3, levelplay::kAltinAl, levelplay::kAltinText, "Canvas/ReklamNotlari"};
+
+TestGameOptions reklamsiz() {
+  TestGameOptions o;
+  o.adsFill = false;
+  return o;
+}
+
+std::unique_ptr<TestGame> ac(const Yer& y, int dil = 2, TestGameOptions o = {}) {
+  auto g = std::make_unique<TestGame>(o);
+  g->store().write("dil", dil);
+  g->store().write("level", 1);
+  g->store().write("altin", 100);
+  g->start();
+  g->load(y.sahne);
+  return g;
+}
+
+// Which note shows, "" for none.
+std::string not_(TestGame& g, const Yer& y) {
+  std::string shown;
+  for (const char* n : {"Odul", "Kapandi", "Yok"})
+    if (g.shown(std::string(y.notlar) + "/" + n)) shown += n;
+  return shown;
+}
+
+TEST(ReklamSonucu, AWatchedAdvertIsConfirmedAndTheBalanceOnScreenGainsTwenty) {
+  for (const Yer& y : {kMarket, kSeviye}) {
+    auto g = ac(y);
+    EXPECT_EQ(g->text(y.altin), "100");
+    g->wait(1.0);
+    g->tap(y.buton);
+    ASSERT_NE(g->ads().showing(), nullptr);
+    g->ads().finishShowing(true);
+    g->frames(2);
+    EXPECT_EQ(g->store().read("altin"), 120) << "scene " << y.sahne;
+    EXPECT_EQ(g->text(y.altin), "120") << "scene " << y.sahne;
+    EXPECT_EQ(not_(*g, y), "Odul") << "scene " << y.sahne;
+    g->wait(2.0);
+    EXPECT_EQ(not_(*g, y), "") << "the note stays 2 s, scene " << y.sahne;
+  }
+}
+
+TEST(ReklamSonucu, AnAdvertClosedEarlyOrNoneLoadedIsSaidAndGrantsNothing) {
+  for (const Yer& y : {kMarket, kSeviye}) {
+    auto g = ac(y);
+    g->tap(y.buton);  // the first advert is still loading
+    EXPECT_EQ(g->ads().showing(), nullptr);
+    EXPECT_EQ(not_(*g, y), "Yok") << "scene " << y.sahne;
+    g->wait(1.0);
+    g->tap(y.buton);
+    ASSERT_NE(g->ads().showing(), nullptr);
+    EXPECT_EQ(not_(*g, y), "") << "the older note goes when an advert shows";
+    g->ads().finishShowing(false);
+    g->frames(2);
+    EXPECT_EQ(not_(*g, y), "Kapandi") << "scene " << y.sahne;
+    EXPECT_EQ(g->store().read("altin"), 100);
+    EXPECT_EQ(g->text(y.altin), "100");
+  }
+  auto bos = ac(kMarket, 2, reklamsiz());
+  bos->wait(2.0);
+  bos->tap(kMarket.buton);
+  EXPECT_EQ(not_(*bos, kMarket), "Yok") << "a load that failed";
+}
+
+TEST(ReklamSonucu, ANewNoteStaysItsFullTimeAfterAnOlderOnesTimeRunsOut) {
+  auto g = ac(kMarket, 2, reklamsiz());
+  g->tap(kMarket.buton);
+  g->wait(1.5);
+  g->tap(kMarket.buton);  // a second note, 1.5 s into the first one's 2 s
+  g->wait(1.0);
+  EXPECT_EQ(not_(*g, kMarket), "Yok");
+  g->wait(1.0);
+  EXPECT_EQ(not_(*g, kMarket), "");
+}
+
+TEST(AltınSayacı, TheMenuShowsTheStoredBalanceInEveryLanguage) {
+  for (int dil = 1; dil <= 4; ++dil) {
+    TestGame g;
+    g.store().write("dil", dil);
+    g.store().write("altin", 345);
+    g.start();
+    EXPECT_EQ(g.text("Canvas/Altin/Miktar"), "345");
+    EXPECT_TRUE(g.shown("Canvas/Altin/Para"));
+  }
+  TestGame ilk;  // a first launch: 100 gold, shown when the player comes back from the language choice
+  ilk.start();
+  ilk.frames(1);
+  ilk.tap("Canvas/Languages/EN");
+  ilk.frames(1);
+  EXPECT_EQ(ilk.engine().sceneIndex(), 0);
+  EXPECT_EQ(ilk.text("Canvas/Altin/Miktar"), "100");
+}
+
+}  // namespace
