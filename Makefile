@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench fuzz soak clean
+.PHONY: all deps configure build run test web bench fuzz soak clean
 
 all: build
 
@@ -26,6 +26,17 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# `make web`: the WebAssembly module, the page's folder and build-web/trivia-node.
+# The generators run on this machine, so a host build of them comes first.
+WEB_BUILD ?= build-web
+web: deps
+	@cmake -S . -B $(WEB_BUILD)/host -DCMAKE_BUILD_TYPE=Release -DTRIVIA_TESTS=OFF \
+	  -DTRIVIA_WINDOW=OFF -DTRIVIA_TERMINAL=OFF > /dev/null
+	@cmake --build $(WEB_BUILD)/host -j $(JOBS) --target bankgen imagegen soundgen
+	@cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DTRIVIA_HOST_BUILD=$(abspath $(WEB_BUILD)/host) $(CMAKE_FLAGS) > /dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # --- Proof under stress (each in a build directory of its own).
 

@@ -4,6 +4,7 @@
 // (several may live in one process).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ struct HostOptions {
   double adLatency = 1.0;             // seconds of game time a load takes
   bool logToStderr = true;
   std::unique_ptr<Platform> platform;  // a front end's; default: requests are only recorded
+  // Scene files built into the program; when given, they stand for
+  // contentDir's scenes/ and pass the same checks.
+  std::vector<SceneText> scenes;
+  // Makes the store (writing its own log lines); when set, dataDir is not used.
+  std::function<std::unique_ptr<Store>(Log&)> makeStore;
 
   // The authored content and the assets the build generates beside it
   // (<generatedDir>/content: sounds, images).

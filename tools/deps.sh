@@ -9,6 +9,9 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libncurses-dev
   libgtest-dev libbenchmark-dev
   tmux xvfb xauth
+  # The WebAssembly module (make web) and node to run it (build-web/trivia-node).
+  clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
+  nodejs
 )
 if [ "${1:-}" = "--extra" ]; then
   # Sanitizers and fuzzing.

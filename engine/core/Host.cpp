@@ -6,12 +6,15 @@ namespace eng {
 
 std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
   std::unique_ptr<Host> host(new Host(options.logToStderr));
-  auto scenes = loadSceneTable(options.contentDir + "/scenes", registry(), error);
+  auto scenes = options.scenes.empty() ? loadSceneTable(options.contentDir + "/scenes", registry(), error)
+                                       : loadSceneTable(options.scenes, "scenes", registry(), error);
   if (!scenes) return nullptr;
   host->contentDir_ = options.contentDir;
   host->assetDirs_ = options.assetDirs.empty() ? std::vector<std::string>{options.contentDir} : options.assetDirs;
   if (options.seed) host->random_.seed(*options.seed);
-  if (!options.dataDir.empty()) {
+  if (options.makeStore) {
+    host->store_ = options.makeStore(host->log_);
+  } else if (!options.dataDir.empty()) {
     host->store_ = SqliteStore::open(options.dataDir + "/progress.sqlite", host->log_);
     if (!host->store_) host->log_.line("store: progress is kept in memory only for this run");
   }

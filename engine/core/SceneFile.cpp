@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace eng {
 
@@ -391,46 +388,44 @@ std::optional<SceneDesc> parseScene(const std::string& text, const std::string& 
   }
 }
 
-std::optional<std::vector<SceneEntry>> loadSceneTable(const std::string& dir, const Registry& types,
-                                                      std::string& error) {
-  namespace fs = std::filesystem;
-  std::map<int, fs::path> files;
-  std::error_code ec;
-  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (it->path().extension() != ".json") continue;
-    int index = -1;
-    auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), index);
-    if (err != std::errc() || end == name.data() + name.size() || *end != '_' || index < 0) continue;
-    if (!files.emplace(index, it->path()).second) {
-      error = dir + ": two scene files have the build index " + std::to_string(index);
+namespace {
+
+// The build index of a scene file's name ("3_level.json" -> 3), or -1.
+int sceneIndex(const std::string& file) {
+  const std::string name = file.substr(file.find_last_of('/') + 1);
+  if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0) return -1;
+  int index = -1;
+  auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), index);
+  if (err != std::errc() || end == name.data() + name.size() || *end != '_' || index < 0) return -1;
+  return index;
+}
+
+}  // namespace
+
+std::optional<std::vector<SceneEntry>> loadSceneTable(const std::vector<SceneText>& files, const std::string& where,
+                                                      const Registry& types, std::string& error) {
+  std::map<int, const SceneText*> byIndex;
+  for (auto& f : files) {
+    const int index = sceneIndex(f.file);
+    if (index < 0) continue;
+    if (!byIndex.emplace(index, &f).second) {
+      error = where + ": two scene files have the build index " + std::to_string(index);
       return std::nullopt;
     }
   }
-  if (ec) {
-    error = dir + ": cannot read the scene folder: " + ec.message();
-    return std::nullopt;
-  }
-  if (files.empty()) {
-    error = dir + ": no scene files (expected 0_<name>.json, 1_<name>.json, ...)";
+  if (byIndex.empty()) {
+    error = where + ": no scene files (expected 0_<name>.json, 1_<name>.json, ...)";
     return std::nullopt;
   }
   std::vector<SceneEntry> table;
-  for (auto& [index, path] : files) {
+  for (auto& [index, f] : byIndex) {
     if (index != static_cast<int>(table.size())) {
-      error = dir + ": no scene file for build index " + std::to_string(table.size());
+      error = where + ": no scene file for build index " + std::to_string(table.size());
       return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      error = path.string() + ": cannot be read";
-      return std::nullopt;
-    }
-    auto desc = parseScene(text.str(), path.string(), types, error);
+    auto desc = parseScene(f->text, f->file, types, error);
     if (!desc) return std::nullopt;
-    table.push_back({path.string(), std::make_shared<const SceneDesc>(std::move(*desc))});
+    table.push_back({f->file, std::make_shared<const SceneDesc>(std::move(*desc))});
   }
   return table;
 }

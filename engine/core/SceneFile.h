@@ -85,8 +85,21 @@ struct SceneEntry {
   std::shared_ptr<const SceneDesc> desc;
 };
 
-// Reads every "<index>_*.json" in `dir`; the indices must run 0, 1, 2 … with
-// no gap. On failure returns nullopt with the message in `error`.
+// One scene file's name (a path, for messages) and its text.
+struct SceneText {
+  std::string file;
+  std::string text;
+};
+
+// Parses and checks the scene files whose names ("<index>_<slug>.json", in any
+// folder) carry their build indices; the indices must run 0, 1, 2 … with no
+// gap, and other names are left out. `where` names the set in messages (the
+// folder). On failure returns nullopt with the message in `error`.
+std::optional<std::vector<SceneEntry>> loadSceneTable(const std::vector<SceneText>& files, const std::string& where,
+                                                      const Registry& types, std::string& error);
+
+// Reads every "<index>_*.json" in `dir` and loads them as above
+// (SceneFolder.cpp: a build without a file system leaves it out).
 std::optional<std::vector<SceneEntry>> loadSceneTable(const std::string& dir, const Registry& types,
                                                       std::string& error);
 

@@ -1,0 +1,154 @@
+#pragma once
+// The WebAssembly module's face to its host: the page (frontends/web/page) or
+// node (build-web/trivia-node). One module, wasm32-wasi, built as a reactor:
+// the host instantiates it, calls `_initialize()` once, then the exports
+// below. Everything runs on the host's one thread, one call at a time; game
+// time moves only inside trivia_frames, trivia_tap, trivia_tap_path,
+// trivia_back and the driver commands that run frames.
+//
+// Files: build-web/site/trivia.wasm (the page's copy, beside images/ and
+// sounds/, the generated assets by asset path), build-web/trivia.wasm (node's),
+// frontends/web/js/wasi.js (the WASI imports, shared by page and node).
+//
+// --- Imports
+// WASI preview 1, module "wasi_snapshot_preview1", only these seven:
+//   fd_write        the diagnostic log on fd 2 (nothing else is written)
+//   fd_close, fd_seek   linked in by the C library's stdio, never called
+//   random_get      the seed when the host gives none
+//   environ_get, environ_sizes_get   an empty environment
+//   proc_exit       the C library's exit; the game never calls it
+// A fatal error of the engine (an assertion) traps (WebAssembly.RuntimeError
+// "unreachable"): the module is dead after it; the host reports it and stops
+// calling. frontends/web/js/wasi.js answers these (and clock_time_get and
+// fd_fdstat_get, should a later build ask for them). A test checks the list
+// against the built module.
+//
+// Module "trivia": the persistent store, the seven keys of saved progress
+// ("dil", "altin", "level", "acikLeveller", "skor1", "skor2", "skor3"). Keys
+// and values are UTF-8 bytes in the module's memory, not NUL-terminated.
+//   store_get(key_ptr, key_len, out_ptr, out_cap) -> i32
+//       copies the stored text of the key into out (at most out_cap bytes)
+//       and returns its full byte length, or -1 when the key is absent.
+//   store_set(key_ptr, key_len, val_ptr, val_len)
+//       stores the text (a decimal integer, e.g. "-12") under the key; the
+//       value must be kept (localStorage, or node's file) when it returns.
+// The module asks for a key the first time the game reads it and keeps its
+// own copy from then on. A stored text that is not a 32-bit decimal integer
+// (or longer than out_cap) reads 0 for that key alone, is logged once
+// ("store: key \"dil\" holds the text \"abc\", not a 32-bit integer; it reads
+// 0 until written"), and the next write of the key repairs it; the other keys
+// are kept. The host may prefix the keys where
+// it keeps them (the page's choice).
+//
+// --- Exports (extern "C"; i32 unless said; ptr is an offset in memory)
+// Strings in: the host copies UTF-8 bytes into a buffer from trivia_alloc and
+// passes (ptr, len); it frees the buffer after the call.
+// Text out: the calls marked "-> out" leave UTF-8 text at trivia_out_ptr(),
+// trivia_out_len() bytes long, valid until the next export call.
+//
+//   trivia_alloc(n) -> ptr            n bytes for the host to fill
+//   trivia_free(ptr)
+//   trivia_out_ptr() -> ptr
+//   trivia_out_len() -> i32
+//   trivia_log(ptr, len)              adds a line to the diagnostic log (the
+//                                     host's own news, e.g. a store file moved
+//                                     aside); callable before trivia_start,
+//                                     such lines are logged first at start
+//   trivia_start(seed_lo, seed_hi, has_seed, ads_fill) -> i32   -> out
+//       makes the game: checks the built-in scenes, wires the store imports,
+//       loads scene 0 and runs its moments, as `build/trivia` starts.
+//       seed_lo/hi: the 64-bit seed's halves, used when has_seed is 1 (else
+//       the draws are seeded from random_get); ads_fill 1: every advert load
+//       completes after 1 s of game time, 0: every load fails.
+//       Returns 0; non-zero when the start failed, and out is the one-line
+//       message (a broken scene names its file, object path and field). A
+//       second call returns 1 ("already started"). Every export below does
+//       nothing (returns 1 or 0) before a successful start.
+//   trivia_command(ptr, len) -> i32   -> out
+//       one line of the driver protocol of `build/trivia --driver` (the same
+//       Driver code): out holds its result lines and its status line, each
+//       ending in "\n". Returns 0 after "ok", 1 after "error: ...", 2 after
+//       "quit" (the host then ends, exit code 0). `shot` answers an error.
+//   trivia_frames(n) -> i32           runs n frames of 1/60 s (n <= 100000);
+//                                     returns how many ran (0 while paused)
+//   trivia_tap(x f32, y f32) -> i32   one frame in which a finger taps the
+//       canvas point (1080x1920 canvas units, y down). While an advert shows
+//       the tap is the advert's: its close button is the rect
+//       [910, 40, 140, 140] once "closable". Returns 1 if a button (or the
+//       shown advert) took the tap, else 0.
+//   trivia_tap_path(ptr, len) -> i32  one frame that taps the centre of the
+//       shown object at the path; 0 ok, 1 no shown object has that path
+//   trivia_back() -> i32              one frame in which the back key went
+//       down (under an advert: it closes the advert where the close button
+//       would); returns 1 if it ran
+//   trivia_pause(i32 paused)          1: the page is hidden; no frame runs
+//       (frames, taps and back are refused) until trivia_pause(0)
+//   trivia_changes() -> i32           -> out, returns out's length
+//       one JSON object: what changed since the last call (the first call
+//       after the start lists everything, "full": true).
+//
+// The advert countdown: under trivia_frames/tap/back an interstitial can be
+// closed once it has shown 3 s; a rewarded advert can be closed at any time
+// (earning nothing before 5 s) and earns its 20 gold and closes itself at 5 s.
+// The earned reward reaches the game in the same frame's notification pump,
+// after the advert has closed (never inside the call that showed it).
+// The driver's `ad watch` / `ad close` finish an advert at once, as natively.
+//
+// trivia_changes():
+// {
+//   "scene": 3, "sceneName": "Oyun", "dil": 2, "aspect": 0.5625,
+//   "full": false,          true: drop every node you hold first
+//   "removed": ["path", ...],  nodes no longer shown (hidden or gone); a
+//                              removed parent's children are listed too
+//   "nodes": [              nodes new or changed, parents before children
+//     {"path": "Canvas/SoruSistemi/A", "parent": "Canvas/SoruSistemi" | null,
+//      "order": 4,          index among the parent's shown children (drawing
+//                           order: a higher order draws on top)
+//      "rect": [x, y, w, h],  absolute, canvas units
+//      "image": {"asset": "butonBg" | "", "color": [r, g, b, a]} | null,
+//      "text": {"text": "...", "size": 56, "color": [r, g, b, a],
+//               "align": "left" | "centre" | "right", "bold": false} | null,
+//      "button": {"interactable": true, "label": "..."} | null}
+//   ],                      a node carries every property each time it is
+//                           listed: replace it whole
+//   "ad": null | {"kind": "interstitial" | "rewarded", "elapsed": s,
+//                 "closable": b, "progress": 0..1, "remaining": s,
+//                 "close": [910, 40, 140, 140],
+//                 "words": {"tag", "tagline", "play", "rewardIn", "unit",
+//                           "earned", "title", "close"}},   in the stored
+//                 language; the advert is present in every call while shown
+//   "sounds": [{"voice": 7, "clip": "sounds/click.wav", "volume": 1,
+//               "loop": false}],   started since the last call; volume is the
+//                                  source's (scale it by "volume" below)
+//   "stopped": [7],         looping voices stopped since the last call
+//   "volume": 1,            the listener volume (the sound toggle), 0..1
+//   "opened": ["https://..."],  addresses the game asked to open
+//   "quit": false           the game asked to end (the page may close or
+//                           show a goodbye; the module keeps answering)
+// }
+// "label" is the button's accessible name: the text on the button itself,
+// else the texts of its shown children joined by " ", else the object's name.
+// Numbers are rounded to 4 decimals. Paths are the driver's paths (names may
+// hold spaces; "/" separates).
+
+#include <cstdint>
+
+#define TRIVIA_EXPORT(name) __attribute__((export_name(#name)))
+
+extern "C" {
+
+TRIVIA_EXPORT(trivia_alloc) void* trivia_alloc(uint32_t n);
+TRIVIA_EXPORT(trivia_free) void trivia_free(void* p);
+TRIVIA_EXPORT(trivia_out_ptr) const char* trivia_out_ptr();
+TRIVIA_EXPORT(trivia_out_len) int32_t trivia_out_len();
+TRIVIA_EXPORT(trivia_log) void trivia_log(const char* line, int32_t len);
+TRIVIA_EXPORT(trivia_start) int32_t trivia_start(uint32_t seedLo, uint32_t seedHi, int32_t hasSeed, int32_t adsFill);
+TRIVIA_EXPORT(trivia_command) int32_t trivia_command(const char* line, int32_t len);
+TRIVIA_EXPORT(trivia_frames) int32_t trivia_frames(int32_t n);
+TRIVIA_EXPORT(trivia_tap) int32_t trivia_tap(float x, float y);
+TRIVIA_EXPORT(trivia_tap_path) int32_t trivia_tap_path(const char* path, int32_t len);
+TRIVIA_EXPORT(trivia_back) int32_t trivia_back();
+TRIVIA_EXPORT(trivia_pause) void trivia_pause(int32_t paused);
+TRIVIA_EXPORT(trivia_changes) int32_t trivia_changes();
+
+}  // extern "C"

@@ -1,0 +1,205 @@
+#include "frontends/web/Module.h"
+
+#include <algorithm>
+#include <utility>
+#include <cmath>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Layout.h"
+#include "game/data/Keys.h"
+
+namespace web {
+
+namespace {
+double rounded(double v) { return std::round(v * 10000.0) / 10000.0; }
+}  // namespace
+
+// Sound for the page: what started and what stopped since the page last
+// looked; the page plays it with its own audio.
+class Module::Sounds final : public eng::AudioBackend {
+ public:
+  struct Started {
+    int voice;
+    std::string clip;
+    float volume;
+    bool loop;
+  };
+  int play(const std::string& clip, float volume, bool loop) override {
+    const int voice = next_++;
+    if (started_.size() < kLimit) started_.push_back({voice, clip, volume, loop});
+    return voice;
+  }
+  void stop(int voice) override {
+    // A voice the page has not heard of yet is simply not started.
+    auto it = std::find_if(started_.begin(), started_.end(), [&](const Started& s) { return s.voice == voice; });
+    if (it != started_.end()) started_.erase(it);
+    else if (stopped_.size() < kLimit) stopped_.push_back(voice);
+  }
+  void setListenerVolume(float) override {}  // the page reads it with every look
+
+  std::vector<Started> takeStarted() { return std::exchange(started_, {}); }
+  std::vector<int> takeStopped() { return std::exchange(stopped_, {}); }
+
+ private:
+  // A host that never looks (node) must not make these grow without bound.
+  static constexpr std::size_t kLimit = 1000;
+  int next_ = 1;
+  std::vector<Started> started_;
+  std::vector<int> stopped_;
+};
+
+// Addresses to open go to the page, which opens them; the request is
+// recorded for the driver's `platform` command as everywhere.
+class Module::PagePlatform final : public eng::Platform {
+ public:
+  std::vector<std::string> takeOpened() { return std::exchange(opened_, {}); }
+
+ protected:
+  void doOpen(const std::string& address) override {
+    if (opened_.size() < 100) opened_.push_back(address);
+  }
+
+ private:
+  std::vector<std::string> opened_;
+};
+
+Module::Module(std::vector<eng::SceneText> scenes, StoreHost store)
+    : scenes_(std::move(scenes)), store_(std::move(store)) {}
+
+Module::~Module() = default;
+
+void Module::hostLog(std::string line) {
+  if (host_) host_->log().line(line);
+  else if (earlyLog_.size() < 100) earlyLog_.push_back(std::move(line));
+}
+
+bool Module::start(const StartOptions& options, std::string& error) {
+  if (host_) {
+    error = "already started";
+    return false;
+  }
+  eng::HostOptions o;
+  o.scenes = scenes_;
+  o.seed = options.seed;
+  o.adsFill = options.adsFill;
+  auto platform = std::make_unique<PagePlatform>();
+  PagePlatform* page = platform.get();
+  o.platform = std::move(platform);
+  o.makeStore = [this](eng::Log& log) -> std::unique_ptr<eng::Store> {
+    // The host's own news (a store file moved aside) comes before the store's.
+    for (auto& line : earlyLog_) log.line(line);
+    earlyLog_.clear();
+    return std::make_unique<WebStore>(store_, log);
+  };
+  auto host = eng::Host::create(std::move(o), error);
+  if (!host) return false;
+  auto sounds = std::make_unique<Sounds>();
+  sounds_ = sounds.get();
+  host->audio().setBackend(std::move(sounds));
+  platform_ = page;
+  host_ = std::move(host);
+  host_->engine().start();
+  driver_ = std::make_unique<driver::Driver>(*host_);
+  return true;
+}
+
+Module::CommandResult Module::command(std::string_view line, std::string& out) {
+  if (!host_) {
+    out = "error: the game has not started\n";
+    return Error;
+  }
+  std::ostringstream text;
+  const bool more = driver_->command(std::string(line), text);
+  out = text.str();
+  if (!more) return Quit;
+  // The status line is the last one.
+  const std::size_t last = out.rfind('\n', out.size() >= 2 ? out.size() - 2 : 0);
+  const std::string_view status = std::string_view(out).substr(last == std::string::npos ? 0 : last + 1);
+  return status.starts_with("error:") ? Error : Ok;
+}
+
+bool Module::frame(std::optional<eng::Vec2> tap, bool back) {
+  eng::Engine& engine = host_->engine();
+  const double dt = driver::kFrameSeconds;
+  const bool covered = advert_.update(host_->ads(), dt, tap, back);
+  bool took = covered && tap.has_value();
+  if (!covered && tap) {
+    eng::Button* b = engine.buttonAt(*tap);
+    took = b != nullptr;
+  }
+  engine.frame(dt, covered ? eng::FrameInput{} : eng::FrameInput{tap, back});
+  return took;
+}
+
+int Module::frames(int n) {
+  if (!host_ || paused_ || n <= 0) return 0;
+  n = std::min(n, kMaxFrames);
+  for (int i = 0; i < n; ++i) frame(std::nullopt, false);
+  return n;
+}
+
+bool Module::tap(eng::Vec2 point) {
+  if (!host_ || paused_) return false;
+  return frame(point, false);
+}
+
+bool Module::tapPath(std::string_view path) {
+  if (!host_ || paused_) return false;
+  eng::Object* o = host_->engine().find(path);
+  if (!o || !o->activeInHierarchy()) return false;
+  frame(o->canvasRect().centre(), false);
+  return true;
+}
+
+bool Module::back() {
+  if (!host_ || paused_) return false;
+  frame(std::nullopt, true);
+  return true;
+}
+
+std::string Module::changes() {
+  using nlohmann::json;
+  if (!host_) return "{}";
+  eng::Engine& engine = host_->engine();
+  const int dil = host_->store().read(anahtar::dil);
+  json j;
+  j["scene"] = engine.sceneIndex();
+  j["sceneName"] = engine.sceneName();
+  j["dil"] = dil;
+  j["aspect"] = rounded(engine.cameraAspect());
+  TreeChanges::Diff diff = tree_.next(engine);
+  j["full"] = diff.full;
+  j["removed"] = diff.removed;
+  j["nodes"] = std::move(diff.nodes);
+  if (auto v = advert_.view(host_->ads())) {
+    const bool rewarded = v->kind == eng::ads::AdKind::Rewarded;
+    const double length = rewarded ? window::HouseAdvert::kRewardAfter : window::HouseAdvert::kCloseAfter;
+    const window::AdvertWords& w = window::advertWords(dil);
+    const eng::Rect& c = window::HouseAdvert::kCloseButton;
+    j["ad"] = {{"kind", eng::ads::kindName(v->kind)},
+               {"elapsed", rounded(v->elapsed)},
+               {"closable", v->closable},
+               {"progress", rounded(v->progress)},
+               {"remaining", rounded(std::max(0.0, length - v->elapsed))},
+               {"close", {c.x, c.y, c.w, c.h}},
+               {"words",
+                {{"tag", w.tag}, {"tagline", w.tagline}, {"play", w.play}, {"rewardIn", w.rewardIn},
+                 {"unit", w.unit}, {"earned", w.earned}, {"title", window::kAdvertTitle},
+                 {"close", window::kAdvertClose}}}};
+  } else {
+    j["ad"] = nullptr;
+  }
+  json sounds = json::array();
+  for (auto& s : sounds_->takeStarted())
+    sounds.push_back({{"voice", s.voice}, {"clip", s.clip}, {"volume", rounded(s.volume)}, {"loop", s.loop}});
+  j["sounds"] = std::move(sounds);
+  j["stopped"] = sounds_->takeStopped();
+  j["volume"] = rounded(host_->audio().listenerVolume());
+  j["opened"] = platform_->takeOpened();
+  j["quit"] = host_->platform().quitRequested();
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace web

@@ -1,0 +1,73 @@
+#pragma once
+// The game as the WebAssembly module runs it for its host (a page or node):
+// one Host, the native driver for driver commands, the advert countdown for
+// the page's taps, and what changed for the page to draw. Exports.cpp is the
+// thin C face over this; the rules live here, so they are tested natively too.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Host.h"
+#include "engine/core/Types.h"
+#include "frontends/driver/Driver.h"
+#include "frontends/sdl/HouseAdvert.h"
+#include "frontends/web/Changes.h"
+#include "frontends/web/WebStore.h"
+
+namespace web {
+
+struct StartOptions {
+  std::optional<uint64_t> seed;  // none: from the system
+  bool adsFill = true;
+};
+
+class Module {
+ public:
+  // Scene files to check and play (the built-in ones, in the module), and the
+  // host's store.
+  Module(std::vector<eng::SceneText> scenes, StoreHost store);
+  ~Module();
+
+  // Makes the game and runs scene 0's moments. False with the one-line
+  // message in `error` when the start failed (a broken scene) or was done.
+  bool start(const StartOptions& options, std::string& error);
+  bool started() const { return host_ != nullptr; }
+  void hostLog(std::string line);  // before the start: logged first at start
+
+  enum CommandResult { Ok = 0, Error = 1, Quit = 2 };
+  CommandResult command(std::string_view line, std::string& out);  // one driver line
+
+  int frames(int n);                   // frames of 1/60 s run (none while paused)
+  bool tap(eng::Vec2 point);           // true if a button or the advert took it
+  bool tapPath(std::string_view path); // false: no shown object there (no frame runs)
+  bool back();                         // true if the frame ran
+  void pause(bool paused) { paused_ = paused; }
+  std::string changes();               // the JSON text described in Exports.h
+
+  eng::Host* host() { return host_.get(); }
+
+  static constexpr int kMaxFrames = 100000;
+
+ private:
+  class Sounds;
+  class PagePlatform;
+  // One frame of the page's play: the advert on screen takes the input first.
+  bool frame(std::optional<eng::Vec2> tap, bool back);
+
+  std::vector<eng::SceneText> scenes_;
+  StoreHost store_;
+  std::vector<std::string> earlyLog_;
+  std::unique_ptr<eng::Host> host_;
+  std::unique_ptr<driver::Driver> driver_;
+  window::HouseAdvert advert_;
+  TreeChanges tree_;
+  Sounds* sounds_ = nullptr;        // owned by the host's audio
+  PagePlatform* platform_ = nullptr;  // owned by the host
+  bool paused_ = false;
+};
+
+}  // namespace web

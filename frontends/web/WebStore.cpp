@@ -1,0 +1,53 @@
+#include "frontends/web/WebStore.h"
+
+#include <charconv>
+
+#include "engine/platform/Log.h"
+
+namespace web {
+
+namespace {
+
+// A text as it goes into a log line: quoted, cut short, control characters
+// masked so one odd value cannot break the log into several lines.
+std::string quoted(std::string_view text) {
+  const bool cut = text.size() > 40;
+  std::string out = "\"";
+  for (char c : text.substr(0, 40)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+  return out + (cut ? "...\"" : "\"");
+}
+
+}  // namespace
+
+std::optional<int32_t> parseStored(std::string_view text) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') return std::nullopt;  // from_chars takes no '+', nor do we write one
+  int32_t value = 0;
+  auto [stop, err] = std::from_chars(begin, end, value);
+  if (err != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+int32_t WebStore::read(std::string_view key) {
+  std::string k(key);
+  if (auto found = known_.find(k); found != known_.end()) return found->second;
+  int32_t value = 0;
+  if (std::optional<std::string> text = host_.get(key)) {
+    if (std::optional<int32_t> parsed = parseStored(*text)) {
+      value = *parsed;
+    } else {
+      log_.line("store: key " + quoted(key) + " holds the text " + quoted(*text) +
+                ", not a 32-bit integer; it reads 0 until written");
+    }
+  }
+  known_.emplace(std::move(k), value);
+  return value;
+}
+
+void WebStore::write(std::string_view key, int32_t value) {
+  host_.set(key, std::to_string(value));
+  known_[std::string(key)] = value;
+}
+
+}  // namespace web

@@ -1,0 +1,44 @@
+#pragma once
+// The store of a host that keeps texts by key (a browser's localStorage, or
+// node's file): the same contract as the native store. A value goes to the
+// host as its decimal text when it is written and is kept there when write()
+// returns; a key the host does not have reads 0. A stored text that is not a
+// 32-bit decimal integer reads 0 for that key alone, is logged once, and the
+// next write of the key repairs it; the other keys are kept.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/store/Store.h"
+
+namespace web {
+
+// What the host provides: the stored text of a key (nullopt when absent), and
+// keeping a text under a key.
+struct StoreHost {
+  std::function<std::optional<std::string>(std::string_view key)> get;
+  std::function<void(std::string_view key, std::string_view text)> set;
+};
+
+// The value of a stored text: an optional sign and decimal digits in 32 bits;
+// nullopt for anything else (spaces, "1.0", "0x10", "", "2147483648").
+std::optional<int32_t> parseStored(std::string_view text);
+
+class WebStore final : public eng::Store {
+ public:
+  WebStore(StoreHost host, eng::Log& log) : host_(std::move(host)), log_(log) {}
+  int32_t read(std::string_view key) override;
+  void write(std::string_view key, int32_t value) override;
+
+ private:
+  StoreHost host_;
+  eng::Log& log_;
+  // Each key is asked of the host once; then this copy answers.
+  std::unordered_map<std::string, int32_t> known_;
+};
+
+}  // namespace web

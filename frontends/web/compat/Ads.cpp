@@ -1,0 +1,168 @@
+// The advert SDK stand-in without a thread, for the web module until the
+// engine has its own thread-free mode: a raised notification waits in a queue
+// and the per-frame pump (waitForNotifications) delivers it.
+#include "engine/ads/Ads.h"
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+namespace eng::ads {
+
+namespace {
+
+// The clock is a sum of frame times: a load due at exactly 1.0 s must complete
+// after ten advances of 0.1 s.
+constexpr double kClockTolerance = 1e-9;
+
+}  // namespace
+
+const char* kindName(AdKind kind) {
+  switch (kind) {
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Rewarded:
+      return "rewarded";
+  }
+  return "unknown";
+}
+
+const char* stateName(AdState state) {
+  switch (state) {
+    case AdState::Created:
+      return "created";
+    case AdState::Loading:
+      return "loading";
+    case AdState::Loaded:
+      return "loaded";
+    case AdState::Failed:
+      return "failed";
+    case AdState::Showing:
+      return "showing";
+    case AdState::Closed:
+      return "closed";
+  }
+  return "unknown";
+}
+
+struct Sdk::Impl {
+  struct Notification {
+    std::shared_ptr<Ad> ad;
+    Reward reward;
+    std::vector<RewardedAd::RewardHandler> handlers;
+  };
+
+  explicit Impl(std::unique_ptr<Network> network) : network(std::move(network)) {}
+
+  std::unique_ptr<Network> network;
+  double clock = 0;
+  std::vector<std::weak_ptr<Ad>> adverts;  // in the order they were made
+  std::shared_ptr<Ad> onScreen;
+  std::deque<Notification> queue;  // raised, delivered by the next pump
+
+  void track(Ad& ad) {
+    std::weak_ptr<Ad> handle = ad.weak_from_this();
+    for (const auto& known : adverts) {
+      if (!known.owner_before(handle) && !handle.owner_before(known)) return;
+    }
+    adverts.push_back(std::move(handle));
+  }
+
+  void raise(Notification notification) { queue.push_back(std::move(notification)); }
+
+  void deliver() {
+    while (!queue.empty()) {
+      Notification notification = std::move(queue.front());
+      queue.pop_front();
+      for (const auto& handler : notification.handlers) handler(*notification.ad, notification.reward);
+    }
+  }
+};
+
+Ad::Ad(Sdk& sdk, AdKind kind, std::string unitId) : sdk_(sdk), kind_(kind), unitId_(std::move(unitId)) {}
+
+void Ad::load(const AdRequest&) {
+  // A failed load may be retried; a loading, loaded, shown or closed advert is
+  // spent or busy, and the game makes a new one.
+  if (state_ != AdState::Created && state_ != AdState::Failed) return;
+  Sdk::Impl& sdk = *sdk_.impl_;
+  if (weak_from_this().expired()) {
+    // Not owned by a shared_ptr: the SDK could neither track it nor keep it
+    // alive on screen.
+    state_ = AdState::Failed;
+    return;
+  }
+  const Network::Answer answer = sdk.network->answer(kind_, unitId_);
+  fill_ = answer.fill;
+  loadDoneAt_ = sdk.clock + std::max(0.0, answer.latency);
+  state_ = AdState::Loading;
+  sdk.track(*this);
+}
+
+bool Ad::isLoaded() const { return state_ == AdState::Loaded; }
+
+void Ad::show() {
+  Sdk::Impl& sdk = *sdk_.impl_;
+  if (state_ != AdState::Loaded || sdk.onScreen) return;
+  std::shared_ptr<Ad> self = weak_from_this().lock();
+  if (!self) return;
+  state_ = AdState::Showing;
+  sdk.onScreen = std::move(self);
+}
+
+void RewardedAd::onUserEarnedReward(RewardHandler handler) {
+  if (handler) handlers_.push_back(std::move(handler));
+}
+
+Sdk::Sdk(std::unique_ptr<Network> network) : impl_(std::make_unique<Impl>(std::move(network))) {}
+
+Sdk::~Sdk() {
+  impl_->deliver();
+  impl_->onScreen.reset();
+}
+
+std::shared_ptr<InterstitialAd> Sdk::createInterstitial(const std::string& unitId) {
+  auto ad = std::make_shared<InterstitialAd>(*this, unitId);
+  impl_->adverts.push_back(ad);
+  return ad;
+}
+
+std::shared_ptr<RewardedAd> Sdk::createRewarded(const std::string& unitId) {
+  auto ad = std::make_shared<RewardedAd>(*this, unitId);
+  impl_->adverts.push_back(ad);
+  return ad;
+}
+
+void Sdk::advance(double seconds) {
+  if (seconds > 0) impl_->clock += seconds;  // also refuses NaN
+  std::erase_if(impl_->adverts, [](const std::weak_ptr<Ad>& ad) { return ad.expired(); });
+  for (const auto& handle : impl_->adverts) {
+    std::shared_ptr<Ad> ad = handle.lock();
+    if (!ad || ad->state_ != AdState::Loading) continue;
+    if (ad->loadDoneAt_ <= impl_->clock + kClockTolerance) ad->state_ = ad->fill_ ? AdState::Loaded : AdState::Failed;
+  }
+}
+
+Ad* Sdk::showing() const { return impl_->onScreen.get(); }
+
+void Sdk::finishShowing(bool watchedToEnd) {
+  std::shared_ptr<Ad> ad = std::move(impl_->onScreen);
+  if (!ad) return;
+  ad->state_ = AdState::Closed;
+  if (watchedToEnd && ad->kind_ == AdKind::Rewarded) {
+    auto& rewarded = static_cast<RewardedAd&>(*ad);
+    if (!rewarded.handlers_.empty()) impl_->raise({ad, reward, rewarded.handlers_});
+  }
+}
+
+void Sdk::waitForNotifications() { impl_->deliver(); }
+
+std::vector<std::shared_ptr<Ad>> Sdk::alive() const {
+  std::vector<std::shared_ptr<Ad>> out;
+  for (const auto& handle : impl_->adverts) {
+    if (auto ad = handle.lock()) out.push_back(std::move(ad));
+  }
+  return out;
+}
+
+}  // namespace eng::ads

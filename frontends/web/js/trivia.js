@@ -1,0 +1,79 @@
+// Loads the game's module and wraps its exports (frontends/web/Exports.h) in
+// plain JS calls: strings in and out, the store behind two functions. Used by
+// the page and by node (build-web/trivia-node).
+//
+//   const game = await openTrivia(bytes, { store: { get(key), set(key, value) } });
+//   const { ok, message } = game.start({ seed: 7n, adsFill: true });
+//   game.command('scene')  -> { code: 0 | 1 | 2, text: '3 Oyun\nok\n' }
+//   game.changes()         -> the object described in Exports.h
+//
+// store.get(key) returns the stored text or null; store.set(key, text) keeps
+// it before returning. Both see the bare keys ("altin", ...).
+
+import { makeWasi, WasiExit } from './wasi.js';
+
+export { WasiExit };
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+export async function openTrivia(bytes, { store, write } = {}) {
+  const wasi = makeWasi(write ? { write } : {});
+  let exports = null;
+  const mem = () => new Uint8Array(exports.memory.buffer);
+  const text = (ptr, len) => decoder.decode(mem().subarray(ptr, ptr + len));
+
+  const trivia = {
+    store_get(keyPtr, keyLen, outPtr, outCap) {
+      const value = store ? store.get(text(keyPtr, keyLen)) : null;
+      if (value === null || value === undefined) return -1;
+      const encoded = encoder.encode(String(value));
+      mem().set(encoded.subarray(0, Math.min(outCap, encoded.length)), outPtr);
+      return encoded.length;
+    },
+    store_set(keyPtr, keyLen, valPtr, valLen) {
+      if (store) store.set(text(keyPtr, keyLen), text(valPtr, valLen));
+    },
+  };
+  const { instance } = await WebAssembly.instantiate(bytes, { wasi_snapshot_preview1: wasi.imports, trivia });
+  exports = instance.exports;
+  wasi.attach(instance);
+  exports._initialize();
+
+  const out = () => text(exports.trivia_out_ptr(), exports.trivia_out_len());
+  // Calls an export with one string argument in the module's memory.
+  const withString = (fn, s) => {
+    const encoded = encoder.encode(s);
+    const ptr = exports.trivia_alloc(Math.max(1, encoded.length));
+    mem().set(encoded, ptr);
+    try {
+      return fn(ptr, encoded.length);
+    } finally {
+      exports.trivia_free(ptr);
+    }
+  };
+
+  return {
+    exports,
+    flush: () => wasi.flush(),
+    log: (line) => withString(exports.trivia_log, line),
+    start({ seed = null, adsFill = true } = {}) {
+      const s = seed === null ? 0n : BigInt.asUintN(64, BigInt(seed));
+      const code = exports.trivia_start(Number(s & 0xffffffffn), Number(s >> 32n), seed === null ? 0 : 1, adsFill ? 1 : 0);
+      return { ok: code === 0, message: code === 0 ? '' : out() };
+    },
+    command(line) {
+      const code = withString(exports.trivia_command, line);
+      return { code, text: out() };
+    },
+    frames: (n) => exports.trivia_frames(n),
+    tap: (x, y) => exports.trivia_tap(x, y) === 1,
+    tapPath: (path) => withString(exports.trivia_tap_path, path) === 0,
+    back: () => exports.trivia_back() === 1,
+    pause: (paused) => exports.trivia_pause(paused ? 1 : 0),
+    changes() {
+      exports.trivia_changes();
+      return JSON.parse(out());
+    },
+  };
+}
