@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test web bench fuzz soak clean
+.PHONY: all deps configure build run test web web-serve bench fuzz soak clean
 
 all: build
 
@@ -37,6 +37,12 @@ web: deps
 	@cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DTRIVIA_HOST_BUILD=$(abspath $(WEB_BUILD)/host) $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@node tools/web/assemble.mjs --site $(WEB_BUILD)/site --imagegen $(WEB_BUILD)/host/tools/imagegen/imagegen
+
+# `make web-serve`: the site on http://127.0.0.1:$(WEB_PORT)/ (any static host serves it as well).
+WEB_PORT ?= 8080
+web-serve: web
+	@node tools/web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # --- Proof under stress (each in a build directory of its own).
 

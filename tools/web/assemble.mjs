@@ -1,13 +1,13 @@
-// Assembles the browser site: the page, the module, the generated images and
-// sounds (compressed), the icons, the font, and a service worker that knows
-// every file and names its cache by their content hash.
+// Completes the browser site around the module: the page, its icons, the
+// font, the sounds compressed, and a service worker that knows every file
+// and names its cache by their content hash.
 //
-//   node tools/web/assemble.mjs --site DIR --module trivia.wasm --generated DIR
-//        --imagegen PATH [--page DIR] [--js DIR] [--fonts DIR]
+//   node tools/web/assemble.mjs --site DIR --imagegen PATH [--page DIR] [--js DIR] [--fonts DIR]
 //
-// --generated is the native build's generated content (images/, sounds/);
-// --js holds the module's JS wrapper (trivia.js, wasi.js). The site folder is
-// made afresh. Each missing input or failing tool stops with one line naming it.
+// DIR is the site folder the module's build made: trivia.wasm, images/*.png
+// and sounds/*.wav are in it already. The .wav files stay (the module's build
+// owns them) but are neither cached nor loaded: the page plays the .opus ones.
+// Each missing input or failing tool stops with one line naming it.
 
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
@@ -31,11 +31,11 @@ function options(argv) {
   const o = { ...defaults };
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
-    if (!(key in { site: 1, module: 1, generated: 1, imagegen: 1, page: 1, js: 1, fonts: 1 }) || argv[i + 1] === undefined)
+    if (!(key in { site: 1, imagegen: 1, page: 1, js: 1, fonts: 1 }) || argv[i + 1] === undefined)
       die(`unknown or incomplete option ${argv[i]}`);
     o[key] = path.resolve(argv[i + 1]);
   }
-  for (const key of ['site', 'module', 'generated', 'imagegen']) if (!o[key]) die(`--${key} is missing`);
+  for (const key of ['site', 'imagegen']) if (!o[key]) die(`--${key} is missing`);
   return o;
 }
 
@@ -61,21 +61,20 @@ const MODULE_JS = ['trivia.js', 'wasi.js'];
 
 function main() {
   const o = options(process.argv.slice(2));
-  fs.rmSync(o.site, { recursive: true, force: true });
-  for (const dir of ['images', 'sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(o.site, dir), { recursive: true });
+  need(path.join(o.site, 'trivia.wasm'));
+  const images = need(path.join(o.site, 'images'));
+  if (!fs.readdirSync(images).some((f) => f.endsWith('.png'))) die(`${images} holds no image`);
+  for (const dir of ['sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(o.site, dir), { recursive: true });
 
   for (const f of PAGE_FILES) fs.copyFileSync(need(path.join(o.page, f)), path.join(o.site, f));
   for (const f of MODULE_JS) fs.copyFileSync(need(path.join(o.js, f)), path.join(o.site, f));
-  fs.copyFileSync(need(o.module), path.join(o.site, 'trivia.wasm'));
-
-  const images = path.join(need(path.join(o.generated, 'images')));
-  for (const f of fs.readdirSync(images).filter((f) => f.endsWith('.png')))
-    fs.copyFileSync(path.join(images, f), path.join(o.site, 'images', f));
   run(need(o.imagegen), ['--web', o.site]);  // icons/ and images/images.css
 
-  const sounds = need(path.join(o.generated, 'sounds'));
-  for (const f of fs.readdirSync(sounds).filter((f) => f.endsWith('.wav'))) {
-    const out = path.join(o.site, 'sounds', f.replace(/\.wav$/, '.opus'));
+  const sounds = path.join(o.site, 'sounds');
+  const waves = fs.readdirSync(sounds).filter((f) => f.endsWith('.wav'));
+  if (!waves.length) die(`${sounds} holds no .wav`);
+  for (const f of waves) {
+    const out = path.join(sounds, f.replace(/\.wav$/, '.opus'));
     // 32 kbit/s at a constant rate: the 32 s mono music loop stays near 128 KB.
     run('opusenc', ['--quiet', '--bitrate', '32', '--hard-cbr', '--comp', '10', path.join(sounds, f), out]);
   }
@@ -98,19 +97,20 @@ function main() {
     }
   };
   walk(o.site);
+  const cached = files.filter((f) => !f.endsWith('.wav') && f !== 'sw.js' && f !== 'fonts/LICENSE.txt');
   const hash = createHash('sha256');
-  for (const f of files) hash.update(f).update('\0').update(fs.readFileSync(path.join(o.site, f))).update('\0');
+  for (const f of cached) hash.update(f).update('\0').update(fs.readFileSync(path.join(o.site, f))).update('\0');
   const version = hash.digest('hex').slice(0, 16);
 
   let worker = fs.readFileSync(need(path.join(o.page, 'sw.js')), 'utf8');
   const cacheLine = "const CACHE = 'trivia-dev';";
   const filesLine = 'const FILES = [];';
   if (!worker.includes(cacheLine) || !worker.includes(filesLine)) die('sw.js: the CACHE or FILES line is not where the build writes it');
-  const precache = ['./', ...files.filter((f) => f !== 'index.html' && f !== 'fonts/LICENSE.txt')];
+  const precache = ['./', ...cached.filter((f) => f !== 'index.html')];
   worker = worker.replace(cacheLine, `const CACHE = 'trivia-${version}';`)
     .replace(filesLine, `const FILES = ${JSON.stringify(precache)};`);
   fs.writeFileSync(path.join(o.site, 'sw.js'), worker);
-  console.log(`site: ${o.site} (${files.length + 1} files, cache trivia-${version})`);
+  console.log(`site: ${o.site} (${precache.length} files cached as trivia-${version})`);
 }
 
 main();

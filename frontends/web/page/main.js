@@ -29,8 +29,10 @@ function fail(message) {
 }
 
 function fitStage(stage) {
-  const k = Math.min(innerWidth / 1080, innerHeight / 1920);
-  const x = (innerWidth - 1080 * k) / 2, y = (innerHeight - 1920 * k) / 2;
+  const frame = $('game');
+  const w = frame.clientWidth, h = frame.clientHeight;
+  const k = Math.min(w / 1080, h / 1920);
+  const x = (w - 1080 * k) / 2, y = (h - 1920 * k) / 2;
   for (const el of [stage, $('advert')]) el.style.transform = `translate(${x}px, ${y}px) scale(${k})`;
 }
 
