@@ -141,3 +141,52 @@ export async function until(check, timeout = 10000) {
     await new Promise((r) => setTimeout(r, 20));
   }
 }
+
+// The answers a player who knows the films gives: question text -> letter,
+// from the shipped question file of a language ("tr", "en", "es", "fr").
+export function answerBook(language) {
+  const text = fs.readFileSync(path.join(repo, 'content/questions', `${language}.txt`), 'utf8');
+  const book = new Map();
+  let question = null;
+  for (const line of text.split('\n')) {
+    if (line.trimStart().startsWith('#')) continue;
+    const q = /^question:\s*(.*)$/.exec(line);
+    if (q) question = q[1].trim();
+    const a = /^answer:\s*([ABCD])\s*$/.exec(line);
+    if (a && question !== null) {
+      book.set(question, a[1]);
+      question = null;
+    }
+  }
+  return book;
+}
+
+// Taps until the tap shows an advert: a placement shows only a loaded advert,
+// and its first load completes a second of game time after the scene starts.
+export async function tapUntilAdvert(page, path) {
+  for (let i = 0; i < 100; ++i) {
+    await tap(page, path);
+    try {
+      await page.waitForSelector('#advert:not([hidden])', { timeout: 200 });
+      return;
+    } catch {
+      // not loaded yet
+    }
+  }
+  throw new Error(`${path} never showed an advert`);
+}
+
+// The colour an object's image is drawn in now.
+export async function colourOf(page, path) {
+  return page.$eval(`${sel(path)} > .img`, (el) => el.style.backgroundColor);
+}
+
+// Waits until the object's image is drawn in `colour` (or, with `not`, in any other).
+export async function colourBecomes(page, path, colour, { not = false, timeout = 10000 } = {}) {
+  await page.waitForFunction(
+    ([s, c, n]) => {
+      const el = document.querySelector(`${s} > .img`);
+      return el && (el.style.backgroundColor === c) !== n;
+    },
+    [sel(path), colour, not], { timeout });
+}
