@@ -43,6 +43,7 @@ export class Guide {
     this.renderer = renderer;
     this.live = live;
     this.clock = null;  // the last whole second shown
+    this.scene = null;
     this.answerLabel = null;
   }
 
@@ -60,8 +61,12 @@ export class Guide {
     const focusedGone = !active || active === document.body || !active.isConnected;
     let focus = null;
     const words = [];
+    // A new scene (objects of the same path in both scenes are kept, so this
+    // is told by the scene's index, not by what appeared).
+    const sceneStart = result.full || result.scene !== this.scene;
+    this.scene = result.scene;
 
-    if (!result.full) {
+    if (!sceneStart) {
       // The roots of what appeared: a panel opening.
       for (const path of result.added) {
         const node = r.node(path);
@@ -80,15 +85,17 @@ export class Guide {
         if (node.button.label !== this.answerLabel && !focus) focus = r.element(node.path);
         this.answerLabel = node.button.label;
       } else if (name === CLOCK && node.text) {
-        this.onClock(node, words, result.full);
-      } else if (name === RUN_SCORE && node.text && depth(node.path) === 2 && !result.full && !added.has(node.path)) {
+        this.onClock(node, words, sceneStart);
+      } else if (name === RUN_SCORE && node.text && depth(node.path) === 2 && !sceneStart && !added.has(node.path)) {
         words.push(node.text.text);
       }
     }
 
-    if (!focus && focusedGone) {
+    if (!focus && (focusedGone || sceneStart)) {
+      // A panel closed: the question under it shows again, so its first answer.
+      const answer = r.buttons().find((b) => nameOf(b.dataset.path) === FIRST_ANSWER);
       const changed = result.listed.map((n) => r.element(n.path)).find((el) => el && el.matches('button'));
-      focus = changed || r.buttons()[0] || null;
+      focus = answer || changed || r.buttons()[0] || null;
     }
     if (focus && focus !== document.activeElement) focus.focus({ preventScroll: true });
     if (words.length) this.live.say(words.join('. '));

@@ -70,7 +70,7 @@ export class Renderer {
   // Applies one change list. Returns what happened, for focus and the live
   // region: the paths that appeared, the nodes listed, the paths removed.
   apply(changes) {
-    const result = { full: !!changes.full, added: [], listed: changes.nodes || [], removed: changes.removed || [] };
+    const result = { scene: changes.scene, full: !!changes.full, added: [], listed: changes.nodes || [], removed: changes.removed || [] };
     if (changes.full) {
       for (const h of this.held.values()) if (h.el.parentElement === this.stage) h.el.remove();
       this.held.clear();
