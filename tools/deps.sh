@@ -14,8 +14,11 @@ packages=(
   nodejs
   # The page's site (make web): the music in Opus, the font subset as WOFF2;
   # its browser tests (make test): chromium, driven by npm's playwright-core.
-  opus-tools fonttools python3-brotli npm chromium
+  opus-tools fonttools python3-brotli chromium
 )
+# Debian's npm, unless the node at hand brings its own (a nodejs built
+# elsewhere ships npm inside and conflicts with Debian's).
+command -v npm > /dev/null || packages+=(npm)
 if [ "${1:-}" = "--extra" ]; then
   # Sanitizers and fuzzing.
   packages+=(clang-14 libclang-rt-14-dev)

@@ -81,6 +81,7 @@ export class Renderer {
       h.el.remove();
       this.held.delete(path);
     }
+    const touched = new Set();
     for (const node of result.listed) {
       const h = this.held.get(node.path);
       if (h) this.update(h, node);
@@ -88,7 +89,10 @@ export class Renderer {
         this.create(node);
         result.added.push(node.path);
       }
+      const button = this.held.get(node.path).el.closest('button');
+      if (button) touched.add(button);
     }
+    for (const button of touched) this.name(button);
     return result;
   }
 
@@ -205,11 +209,21 @@ export class Renderer {
     fitText(h.line, { w, h: hgt }, text.size);
   }
 
+  // A button is named by the texts it shows, as any page's button; one that
+  // shows no text (only an image) by the module's label.
+  name(el) {
+    const h = this.held.get(el.dataset.path);
+    if (!h) return;
+    const texts = [...el.querySelectorAll('.line')].some((line) => line.textContent.trim());
+    const label = (h.node.button && h.node.button.label) || nameOf(h.node.path);
+    if (texts) el.removeAttribute('aria-label');
+    else if (el.getAttribute('aria-label') !== label) el.setAttribute('aria-label', label);
+  }
+
   updateButton(h, was, button) {
     if (h.el.tagName !== 'BUTTON') return;
     if (was && button && was.label === button.label && was.interactable === button.interactable) return;
     const b = button || { interactable: true, label: nameOf(h.node.path) };
-    h.el.setAttribute('aria-label', b.label || nameOf(h.node.path));
     h.el.classList.toggle('disabled', !b.interactable);
     if (b.interactable) h.el.removeAttribute('aria-disabled');
     else h.el.setAttribute('aria-disabled', 'true');
