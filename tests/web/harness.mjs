@@ -47,12 +47,19 @@ export async function launch({ reducedMotion = 'no-preference', viewport = PHONE
     hasTouch: true,
     reducedMotion,
   });
+  let serving = true;
+  const stopServer = async () => {
+    if (!serving) return;
+    serving = false;
+    server.closeAllConnections();
+    await new Promise((r) => server.close(r));
+  };
   const close = async () => {
     await context.close();
-    await new Promise((r) => server.close(r));
+    await stopServer();
     fs.rmSync(profile, { recursive: true, force: true });
   };
-  return { context, url, close };
+  return { context, url, close, stopServer };
 }
 
 // Opens the game in a new tab and waits for its first picture. The tab
