@@ -21,7 +21,8 @@ run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivia
 	$(BUILD)/trivia
 
-test: build
+# The browser tests open the site, so it is built first.
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 clean:
