@@ -2,6 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+WEB_BUILD ?= build-web
 
 .PHONY: all deps configure build run test web web-serve bench fuzz soak clean
 
@@ -11,7 +12,7 @@ deps:
 	@bash tools/deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) -DTRIVIA_WEB_BUILD=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -30,7 +31,6 @@ clean:
 
 # `make web`: the WebAssembly module, the page's folder and build-web/trivia-node.
 # The generators run on this machine, so a host build of them comes first.
-WEB_BUILD ?= build-web
 web: deps
 	@cmake -S . -B $(WEB_BUILD)/host -DCMAKE_BUILD_TYPE=Release -DTRIVIA_TESTS=OFF \
 	  -DTRIVIA_WINDOW=OFF -DTRIVIA_TERMINAL=OFF > /dev/null
@@ -49,8 +49,9 @@ web-serve: web
 
 # `make bench`: a Release build and one table of every figure against its target.
 BENCH_BUILD ?= build-bench
-bench: deps
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRIVIA_BENCH=ON -DTRIVIA_TESTS=OFF > /dev/null
+bench: deps web
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTRIVIA_BENCH=ON -DTRIVIA_TESTS=OFF \
+	  -DTRIVIA_WEB_BUILD=$(abspath $(WEB_BUILD)) > /dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target trivia_bench bare_window > $(BENCH_BUILD)/build.log 2>&1 \
 	  || { cat $(BENCH_BUILD)/build.log; exit 1; }
 	@$(BENCH_BUILD)/bench/game/trivia_bench

@@ -5,6 +5,8 @@
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 set(TRIVIA_WEB ON CACHE BOOL "Build the WebAssembly module" FORCE)
+set(TRIVIA_THREADS OFF CACHE BOOL "The module runs on its host's one thread" FORCE)
+set(TRIVIA_SQLITE OFF CACHE BOOL "The module's store is its host's" FORCE)
 
 set(CMAKE_C_COMPILER clang-19)
 set(CMAKE_CXX_COMPILER clang++-19)

@@ -20,20 +20,29 @@
 
 namespace eng {
 
+// Makes the store that keeps the progress, given HostOptions::dataDir and the
+// host's log (which outlives the store). Returning nullptr is allowed: the
+// host then keeps this run's progress in memory and logs that it does.
+using StoreFactory = std::function<std::unique_ptr<Store>(const std::string& dataDir, Log& log)>;
+
 struct HostOptions {
   std::string contentDir;             // holds scenes/ (and authored images/, sounds/)
   std::vector<std::string> assetDirs;  // where assets are looked up, in order (default: contentDir)
-  std::string dataDir;                // where progress.sqlite lives; empty: keep progress in memory
+  std::string dataDir;                // where the store keeps progress
+  // Asked for the store whatever dataDir holds. Unset: the build's own store
+  // (SQLite, <dataDir>/progress.sqlite), or memory where dataDir is empty.
+  StoreFactory store;
   std::optional<uint64_t> seed;       // random seed; none: from the system
   bool adsFill = true;                // the simulated network fills every load, or none
   double adLatency = 1.0;             // seconds of game time a load takes
+  // How the advert SDK delivers an earned reward: on its own thread, or
+  // thread-free, by the engine's notification pump once a frame.
+  ads::Delivery adsDelivery = ads::Delivery::SdkThread;
   bool logToStderr = true;
   std::unique_ptr<Platform> platform;  // a front end's; default: requests are only recorded
   // Scene files built into the program; when given, they stand for
   // contentDir's scenes/ and pass the same checks.
   std::vector<SceneText> scenes;
-  // Makes the store (writing its own log lines); when set, dataDir is not used.
-  std::function<std::unique_ptr<Store>(Log&)> makeStore;
 
   // The authored content and the assets the build generates beside it
   // (<generatedDir>/content: sounds, images).

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "engine/store/Store.h"
+#include "engine/store/SqliteStore.h"
 
 namespace {
 

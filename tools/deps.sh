@@ -11,7 +11,7 @@ packages=(
   tmux xvfb xauth
   # The WebAssembly module (make web) and node to run it (build-web/trivia-node).
   clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
-  nodejs
+  binaryen nodejs
   # The page's site (make web): the music in Opus, the font subset as WOFF2;
   # its browser tests (make test): chromium, driven by npm's playwright-core.
   opus-tools fonttools python3-brotli chromium

@@ -15,7 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/Log.h"
-#include "engine/store/Store.h"
+#include "engine/store/SqliteStore.h"
 
 namespace {
 

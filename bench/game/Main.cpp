@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +149,47 @@ void inProcessRows(const Collector& c, std::vector<Row>& rows) {
     rows.push_back({"whole level game headless, SQLite store", fmt("%.2f ms", r->us / 1000), "-", ""});
   for (auto& [name, r] : c.results)
     if (!r.error.empty()) rows.push_back({name, "error: " + r.error, "", ""});
+}
+
+// The WebAssembly module (make web) beside the native figures: its size, its
+// start-up under node and the game's work in a frame, each scene as natively.
+void webRows(const Collector& c, std::vector<Row>& rows) {
+  const std::string dir = TRIVIA_WEB_BUILD;
+  if (dir.empty() || ::access((dir + "/site/trivia.wasm").c_str(), R_OK) != 0) {
+    rows.push_back({"WebAssembly module", "not measured: no web build (make web)", "", ""});
+    return;
+  }
+  const std::string out = (std::filesystem::temp_directory_path() / ("trivia-bench-web-" + std::to_string(::getpid())))
+                              .string();
+  const std::string cmd = "node " TRIVIA_WEB_BENCH " " + dir + " > " + out + " 2>&1";
+  const int rc = std::system(cmd.c_str());
+  std::map<std::string, double> v;
+  std::ifstream in(out);
+  std::string key, last;
+  double value = 0;
+  for (std::string line; std::getline(in, line); last = line) {
+    std::istringstream words(line);
+    if (words >> key >> value) v[key] = value;
+  }
+  std::filesystem::remove(out);
+  if (rc != 0 || !v.count("size_gzip")) {
+    rows.push_back({"WebAssembly module", "failed: " + last, "", "MISSED"});
+    return;
+  }
+  rows.push_back({"module size (site/trivia.wasm), gzipped",
+                  fmt("%.0f KB", v["size_gzip"] / 1024) + fmt(" (raw %.0f KB)", v["size_raw"] / 1024), "<= 200 KB",
+                  verdict(v["size_gzip"] <= 200 * 1024)});
+  rows.push_back({"module start-up: trivia-node answers its first command", fmt("%.0f ms", v["startup_ms"]) +
+                      fmt(" (compile, instantiate and start: %.1f ms)", v["instantiate_ms"]), "-", ""});
+  for (int i = 0; i < 7; ++i) {
+    auto* native = c.results.count("frame/" + std::to_string(i)) ? &c.results.at("frame/" + std::to_string(i)) : nullptr;
+    const std::string key = "frame_us." + std::to_string(i);
+    if (!native || !native->error.empty() || !v.count(key) || native->us <= 0) continue;
+    const double r = v[key] / native->us;
+    rows.push_back({"scene " + std::to_string(i) + " (" + kSceneNames[i] + ") game work in a frame, module under node",
+                    fmt("%.2f us", v[key]) + fmt(" vs native %.2f us", native->us) + fmt(" = %.1fx", r),
+                    "<= 2x native", verdict(r <= 2)});
+  }
 }
 
 void soakRow(std::vector<Row>& rows) {
@@ -281,6 +323,7 @@ int main(int argc, char** argv) {
   std::vector<Row> rows;
   inProcessRows(collector, rows);
   soakRow(rows);
+  webRows(collector, rows);
   if (process) processRows(rows);
   std::fprintf(stderr, "\n");
 

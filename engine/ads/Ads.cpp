@@ -1,12 +1,9 @@
 #include "engine/ads/Ads.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <utility>
+
+#include "engine/ads/Courier.h"
 
 namespace eng::ads {
 
@@ -47,37 +44,18 @@ const char* stateName(AdState state) {
 }
 
 struct Sdk::Impl {
-  // One earned reward on its way to the handlers. It carries its own copy of
-  // the handler list, so the notification thread never reads the advert's list
-  // while the game might be changing it.
-  struct Notification {
-    std::shared_ptr<Ad> ad;
-    Reward reward;
-    std::vector<RewardedAd::RewardHandler> handlers;
-  };
+  Impl(std::unique_ptr<Network> network, Delivery asked) : network(std::move(network)) {
+    if (asked == Delivery::SdkThread) courier = makeSdkThreadCourier();
+    delivery = courier ? Delivery::SdkThread : Delivery::FramePump;
+    if (!courier) courier = makeQueuedCourier();
+  }
 
-  explicit Impl(std::unique_ptr<Network> network) : network(std::move(network)) {}
-
-  // --- main thread only
   std::unique_ptr<Network> network;
   double clock = 0;
   std::vector<std::weak_ptr<Ad>> adverts;  // in the order they were made
   std::shared_ptr<Ad> onScreen;
-  std::thread worker;
-
-  // --- shared with the notification thread, under `mutex`
-  std::mutex mutex;
-  std::condition_variable wake;       // the thread: a notification was queued, or stop
-  std::condition_variable delivered;  // waiters: the last pending one was delivered
-  std::deque<Notification> queue;
-  // Delivered notifications, handed back so that the last reference to an
-  // advert, and the copies of the game's handlers, are released on the main
-  // thread and not on ours.
-  std::vector<Notification> retired;
-  bool stopping = false;
-  // Read without the lock so that a frame with nothing pending costs one load.
-  std::atomic<std::size_t> pending{0};
-  std::atomic<bool> hasRetired{false};
+  Delivery delivery;
+  std::unique_ptr<Courier> courier;
 
   void track(Ad& ad) {
     std::weak_ptr<Ad> handle = ad.weak_from_this();
@@ -85,44 +63,6 @@ struct Sdk::Impl {
       if (!known.owner_before(handle) && !handle.owner_before(known)) return;
     }
     adverts.push_back(std::move(handle));
-  }
-
-  void raise(Notification notification) {
-    {
-      std::lock_guard lock(mutex);
-      queue.push_back(std::move(notification));
-      pending.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (!worker.joinable()) worker = std::thread([this] { deliverLoop(); });
-    wake.notify_one();
-  }
-
-  void deliverLoop() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (queue.empty()) return;  // stopping, and everything was delivered
-      Notification notification = std::move(queue.front());
-      queue.pop_front();
-      lock.unlock();
-      for (const auto& handler : notification.handlers) handler(*notification.ad, notification.reward);
-      lock.lock();
-      retired.push_back(std::move(notification));
-      hasRetired.store(true, std::memory_order_relaxed);
-      pending.fetch_sub(1, std::memory_order_release);
-      delivered.notify_all();
-    }
-  }
-
-  void releaseRetired() {
-    if (!hasRetired.load(std::memory_order_relaxed)) return;
-    std::vector<Notification> done;
-    {
-      std::lock_guard lock(mutex);
-      done.swap(retired);
-      hasRetired.store(false, std::memory_order_relaxed);
-    }
-    // `done` goes out of scope here, on the main thread, outside the lock.
   }
 };
 
@@ -161,18 +101,15 @@ void RewardedAd::onUserEarnedReward(RewardHandler handler) {
   if (handler) handlers_.push_back(std::move(handler));
 }
 
-Sdk::Sdk(std::unique_ptr<Network> network) : impl_(std::make_unique<Impl>(std::move(network))) {}
+Sdk::Sdk(std::unique_ptr<Network> network, Delivery delivery)
+    : impl_(std::make_unique<Impl>(std::move(network), delivery)) {}
 
 Sdk::~Sdk() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopping = true;
-  }
-  impl_->wake.notify_one();
-  if (impl_->worker.joinable()) impl_->worker.join();
-  impl_->retired.clear();
+  impl_->courier.reset();  // delivers what is pending
   impl_->onScreen.reset();
 }
+
+Delivery Sdk::delivery() const { return impl_->delivery; }
 
 std::shared_ptr<InterstitialAd> Sdk::createInterstitial(const std::string& unitId) {
   auto ad = std::make_shared<InterstitialAd>(*this, unitId);
@@ -194,7 +131,6 @@ void Sdk::advance(double seconds) {
     if (!ad || ad->state_ != AdState::Loading) continue;
     if (ad->loadDoneAt_ <= impl_->clock + kClockTolerance) ad->state_ = ad->fill_ ? AdState::Loaded : AdState::Failed;
   }
-  impl_->releaseRetired();
 }
 
 Ad* Sdk::showing() const { return impl_->onScreen.get(); }
@@ -205,17 +141,11 @@ void Sdk::finishShowing(bool watchedToEnd) {
   ad->state_ = AdState::Closed;
   if (watchedToEnd && ad->kind_ == AdKind::Rewarded) {
     auto& rewarded = static_cast<RewardedAd&>(*ad);
-    if (!rewarded.handlers_.empty()) impl_->raise({ad, reward, rewarded.handlers_});
+    if (!rewarded.handlers_.empty()) impl_->courier->raise({ad, reward, rewarded.handlers_});
   }
 }
 
-void Sdk::waitForNotifications() {
-  if (impl_->pending.load(std::memory_order_acquire) != 0) {
-    std::unique_lock lock(impl_->mutex);
-    impl_->delivered.wait(lock, [this] { return impl_->pending.load(std::memory_order_acquire) == 0; });
-  }
-  impl_->releaseRetired();
-}
+void Sdk::waitForNotifications() { impl_->courier->deliver(); }
 
 std::vector<std::shared_ptr<Ad>> Sdk::alive() const {
   std::vector<std::shared_ptr<Ad>> out;

@@ -8,12 +8,16 @@
 //
 // Platform side (engine and front ends, main thread): advance the network's
 // clock, see which advert covers the screen, finish it (watched to the end or
-// closed early), wait for raised notifications.
+// closed early), deliver raised notifications (the frame's notification pump).
 //
-// Like a real SDK, the earned-reward notification is raised on the SDK's own
-// thread: a handler must bring its work to the main thread before it touches
-// the game. A shown advert stays alive until it is closed, even after the game
-// has dropped its handle.
+// The earned-reward notification is delivered one of two ways (Delivery):
+// like a real SDK, on the SDK's own thread; or, for a target without threads,
+// on the main thread by the notification pump, which the engine runs once a
+// frame. Either way it comes after the call that raised it (finishing the
+// advert), never inside it, and so never inside the tap that showed the
+// advert; a handler brings its work to the main thread (the engine's queue)
+// before it touches the game. A shown advert stays alive until it is closed,
+// even after the game has dropped its handle.
 
 #include <cstddef>
 #include <functional>
@@ -38,6 +42,12 @@ struct Reward {
 };
 
 enum class AdKind { Interstitial, Rewarded };
+// How earned-reward notifications reach their handlers. A build without
+// threads delivers through the pump whichever is asked for.
+enum class Delivery {
+  SdkThread,  // on the SDK's own thread, as a real SDK does
+  FramePump,  // queued, then delivered on the main thread by waitForNotifications()
+};
 enum class AdState { Created, Loading, Loaded, Failed, Showing, Closed };
 
 const char* kindName(AdKind kind);     // "interstitial", "rewarded"
@@ -95,7 +105,8 @@ class InterstitialAd final : public Ad {
 
 class RewardedAd final : public Ad {
  public:
-  // Called on the SDK's own thread, with the advert that earned it.
+  // Called with the advert that earned it: on the SDK's own thread, or by the
+  // notification pump on the main thread (Delivery).
   using RewardHandler = std::function<void(Ad& sender, const Reward& reward)>;
 
   RewardedAd(Sdk& sdk, std::string unitId) : Ad(sdk, AdKind::Rewarded, std::move(unitId)) {}
@@ -108,7 +119,7 @@ class RewardedAd final : public Ad {
 
 class Sdk {
  public:
-  explicit Sdk(std::unique_ptr<Network> network);
+  explicit Sdk(std::unique_ptr<Network> network, Delivery delivery = Delivery::SdkThread);
   ~Sdk();  // delivers what is pending, then stops the notification thread
   Sdk(const Sdk&) = delete;
   Sdk& operator=(const Sdk&) = delete;
@@ -121,7 +132,10 @@ class Sdk {
   void advance(double seconds);             // the network's clock; completes due loads
   Ad* showing() const;                      // the advert on screen, or nullptr
   void finishShowing(bool watchedToEnd);    // closes it; a rewarded one watched to the end earns
-  void waitForNotifications();              // returns once every raised notification was delivered
+  // The notification pump: returns once every raised notification was
+  // delivered (waits for the SDK's thread, or, thread-free, calls the handlers).
+  void waitForNotifications();
+  Delivery delivery() const;                // the way this SDK delivers
   std::vector<std::shared_ptr<Ad>> alive() const;  // adverts someone still holds, oldest first
 
   Reward reward{"gold", 20};                // what the ad unit is configured to give

@@ -12,14 +12,17 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
   host->contentDir_ = options.contentDir;
   host->assetDirs_ = options.assetDirs.empty() ? std::vector<std::string>{options.contentDir} : options.assetDirs;
   if (options.seed) host->random_.seed(*options.seed);
-  if (options.makeStore) {
-    host->store_ = options.makeStore(host->log_);
+  if (options.store) {
+    host->store_ = options.store(options.dataDir, host->log_);
   } else if (!options.dataDir.empty()) {
-    host->store_ = SqliteStore::open(options.dataDir + "/progress.sqlite", host->log_);
-    if (!host->store_) host->log_.line("store: progress is kept in memory only for this run");
+    host->store_ = openDefaultStore(options.dataDir, host->log_);
   }
-  if (!host->store_) host->store_ = std::make_unique<MemoryStore>();
-  host->ads_ = std::make_unique<ads::Sdk>(std::make_unique<ads::FixedNetwork>(options.adsFill, options.adLatency));
+  if (!host->store_) {
+    if (options.store || !options.dataDir.empty()) host->log_.line("store: progress is kept in memory only for this run");
+    host->store_ = std::make_unique<MemoryStore>();
+  }
+  host->ads_ = std::make_unique<ads::Sdk>(std::make_unique<ads::FixedNetwork>(options.adsFill, options.adLatency),
+                                          options.adsDelivery);
   host->platform_ = options.platform ? std::move(options.platform) : std::make_unique<Platform>();
   Services services{host->store_.get(), &host->random_, &host->log_, &host->audio_, host->ads_.get(),
                     host->platform_.get()};
@@ -42,8 +45,11 @@ std::string Host::findAsset(const std::string& asset) const {
 }
 
 Host::~Host() {
-  if (ads_) ads_->waitForNotifications();  // no reward is left to reach a game that is gone
-  engine_.reset();               // components first: they hold adverts of the SDK
+  // A reward earned just before the game ends still reaches the game: its
+  // notification is delivered, and the work it posted runs.
+  if (ads_) ads_->waitForNotifications();
+  if (engine_) engine_->mainThread().drain();
+  engine_.reset();  // components first: they hold adverts of the SDK
 }
 
 }  // namespace eng

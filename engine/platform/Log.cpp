@@ -5,7 +5,7 @@
 namespace eng {
 
 void Log::line(const std::string& text) {
-  std::lock_guard lock(mutex_);
+  Mutex::Hold hold(mutex_);
   if (echo_) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
@@ -15,7 +15,7 @@ void Log::line(const std::string& text) {
 }
 
 std::vector<std::string> Log::take() {
-  std::lock_guard lock(mutex_);
+  Mutex::Hold hold(mutex_);
   std::vector<std::string> out(pending_.begin(), pending_.end());
   pending_.clear();
   return out;

@@ -6,9 +6,10 @@
 
 #include <cstddef>
 #include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "engine/platform/Mutex.h"
 
 namespace eng {
 
@@ -22,7 +23,7 @@ class Log {
 
  private:
   bool echo_;
-  std::mutex mutex_;
+  Mutex mutex_;
   std::deque<std::string> pending_;
 };
 

@@ -3,28 +3,29 @@
 // at the engine's set point in the frame.
 
 #include <functional>
-#include <mutex>
 #include <vector>
+
+#include "engine/platform/Mutex.h"
 
 namespace eng {
 
 class MainThreadQueue {
  public:
   void post(std::function<void()> work) {  // any thread
-    std::lock_guard lock(mutex_);
+    Mutex::Hold hold(mutex_);
     work_.push_back(std::move(work));
   }
-  void drain() {  // main thread
+  void drain() {  // main thread; work posted by this work runs at the next drain
     std::vector<std::function<void()>> now;
     {
-      std::lock_guard lock(mutex_);
+      Mutex::Hold hold(mutex_);
       now.swap(work_);
     }
     for (auto& w : now) w();
   }
 
  private:
-  std::mutex mutex_;
+  Mutex mutex_;
   std::vector<std::function<void()>> work_;
 };
 

@@ -2,7 +2,6 @@
 // What the game may ask of the operating system: open a web address, end the
 // application. The engine records every request; a front end carries them out.
 
-#include <mutex>
 #include <string>
 #include <vector>
 

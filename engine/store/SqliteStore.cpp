@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "engine/platform/Log.h"
-#include "engine/store/Store.h"
+#include "engine/store/SqliteStore.h"
 
 namespace eng {
 

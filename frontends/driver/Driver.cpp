@@ -11,13 +11,13 @@
 
 #include "engine/Host.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/Keys.h"
+#include "game/data/Keys.h"
 
 namespace driver {
 
 namespace {
 
-// The keys the `store` command lists, in its order.
-constexpr const char* kStoreKeys[] = {"dil", "altin", "level", "acikLeveller", "skor1", "skor2", "skor3"};
 constexpr long kMaxFrames = 100'000'000;
 
 std::string number(double v) {
@@ -126,7 +126,7 @@ bool Driver::command(const std::string& line, std::ostream& out) {
     ok();
   } else if (cmd == "key") {
     if (arg != "back") return error("the only key is \"back\""), true;
-    engine.frame(kFrameSeconds, {std::nullopt, true});
+    engine.frame(kFrameSeconds, eng::keyInput(engine, eng::GameKey::back()));
     ok();
   } else if (cmd == "load") {
     int n = 0;
@@ -161,7 +161,7 @@ bool Driver::command(const std::string& line, std::ostream& out) {
     out << f->get(*found).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     ok();
   } else if (cmd == "store") {
-    for (const char* key : kStoreKeys) out << key << "=" << host_.store().read(key) << "\n";
+    for (std::string_view key : anahtar::hepsi) out << key << "=" << host_.store().read(key) << "\n";
     ok();
   } else if (cmd == "set") {
     auto cut = arg.find(' ');

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ads/AdvertWords.h"
 #include "engine/ui/Layout.h"
+#include "game/data/Keys.h"
 
 namespace window {
 
@@ -36,7 +38,7 @@ eng::Rect Painter::advertBox(int w, int h) {
   return eng::letterbox(static_cast<float>(w), static_cast<float>(h), eng::kCanvasWidth / eng::kCanvasHeight);
 }
 
-void Painter::frame(const eng::Button* pressed, const std::optional<HouseAdvert::View>& advertView) {
+void Painter::frame(const eng::Button* pressed, const std::optional<eng::ads::HouseAdvert::View>& advertView) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -121,21 +123,21 @@ void Painter::text(const std::string& s, const eng::Rect& canvas, float size, en
   SDL_RenderCopy(renderer_, t.texture, nullptr, &d);
 }
 
-void Painter::advert(const HouseAdvert::View& v, int outW, int outH) {
+void Painter::advert(const eng::ads::HouseAdvert::View& v, int outW, int outH) {
   // The advert covers the whole window, bars included.
   SDL_SetRenderDrawColor(renderer_, byte(kFelt.r), byte(kFelt.g), byte(kFelt.b), 255);
   SDL_RenderFillRect(renderer_, nullptr);
   box_ = advertBox(outW, outH);
   unit_ = box_.w / eng::kCanvasWidth;
-  const AdvertWords& w = advertWords(host_.store().read("dil"));
+  const eng::ads::AdvertWords& w = eng::ads::advertWords(host_.store().read(anahtar::dil));
   const bool rewarded = v.kind == eng::ads::AdKind::Rewarded;
 
   image("amblem", {190, 420, 700, 700}, {kGold.r, kGold.g, kGold.b, 0.10f});
-  text(kAdvertTitle, {40, 240, 1000, 170}, 110, kGold, eng::Align::Centre, true);
+  text(eng::ads::kAdvertTitle, {40, 240, 1000, 170}, 110, kGold, eng::Align::Centre, true);
 
   const eng::Rect places[] = {{150, 650, 260, 370}, {410, 600, 260, 370}, {670, 650, 260, 370}};
   for (int i = 0; i < 3; ++i) {
-    const AdvertCard& c = kAdvertCards[i];
+    const eng::ads::AdvertCard& c = eng::ads::kAdvertCards[i];
     const eng::Rect& r = places[i];
     const eng::Color ink = c.red ? kCardRed : kInk;
     image("panel", {r.x + 10, r.y + 14, r.w, r.h}, {0, 0, 0, 0.35f});  // a shadow on the felt
@@ -152,17 +154,16 @@ void Painter::advert(const HouseAdvert::View& v, int outW, int outH) {
   text(w.tag, {40, 70, 190, 80}, 42, kLight, eng::Align::Centre, false);
 
   // The countdown badge turns into the close button once the advert may close.
-  const eng::Rect close = HouseAdvert::kCloseButton;
+  const eng::Rect close = eng::ads::HouseAdvert::kCloseButton;
   image("buton", close, kShade);
   if (v.closable) {
-    text(kAdvertClose, close, 96, kLight, eng::Align::Centre, true);
+    text(eng::ads::kAdvertClose, close, 96, kLight, eng::Align::Centre, true);
   } else {
-    const int left = static_cast<int>(std::ceil(HouseAdvert::kCloseAfter - v.elapsed - 1e-9));
-    text(std::to_string(std::max(left, 1)), close, 64, kLight, eng::Align::Centre, true);
+    text(std::to_string(std::max(v.secondsLeft(), 1)), close, 64, kLight, eng::Align::Centre, true);
   }
 
   if (rewarded) {
-    const int left = static_cast<int>(std::ceil(HouseAdvert::kRewardAfter - v.elapsed - 1e-9));
+    const int left = v.secondsLeft();
     const std::string line = left > 0 ? w.rewardIn + std::to_string(left) + w.unit : std::string(w.earned);
     text(line, {40, 1620, 1000, 100}, 48, kLight, eng::Align::Centre, false);
   }

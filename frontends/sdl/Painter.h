@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/Host.h"
-#include "frontends/sdl/HouseAdvert.h"
+#include "engine/ads/HouseAdvert.h"
 #include "frontends/sdl/ImageCache.h"
 #include "frontends/sdl/TextCache.h"
 
@@ -24,7 +24,7 @@ class Painter {
 
   // `pressed` is the button held down under the pointer (drawn darker), or
   // nullptr; it is only compared, never followed.
-  void frame(const eng::Button* pressed, const std::optional<HouseAdvert::View>& advert);
+  void frame(const eng::Button* pressed, const std::optional<eng::ads::HouseAdvert::View>& advert);
 
   // Where the canvas lies on an output of w x h pixels: the scene by the
   // camera's aspect, the advert always at 9:16.
@@ -33,7 +33,7 @@ class Painter {
 
  private:
   void object(const eng::Object& o, const eng::Rect& canvas, const eng::Button* pressed);
-  void advert(const HouseAdvert::View& view, int outW, int outH);
+  void advert(const eng::ads::HouseAdvert::View& view, int outW, int outH);
 
   // Drawing in canvas units, through box_.
   void fill(const eng::Rect& canvas, eng::Color c);

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/ads/HouseAdvert.h"
+#include "engine/ui/Keys.h"
 #include "engine/ui/Layout.h"
-#include "frontends/sdl/HouseAdvert.h"
-#include "frontends/sdl/Input.h"
 #include "frontends/sdl/Painter.h"
 #include "frontends/sdl/TextCache.h"
 
@@ -71,9 +71,9 @@ SDL_Renderer* makeRenderer(SDL_Window* win, eng::Log& log) {
 // One input for the frame: the player's taps, keys and back presses are
 // queued and handed to the engine one a frame, so a quick double tap is two taps.
 struct Pending {
-  enum Kind { Tap, Back, Answer } kind;
-  eng::Vec2 at;      // Tap: output pixels
-  char letter = 0;   // Answer: 'A'..'D'
+  enum Kind { Tap, Key } kind;
+  eng::Vec2 at;       // Tap: output pixels
+  eng::GameKey key;   // Key
 };
 
 class Loop {
@@ -115,22 +115,20 @@ class Loop {
  private:
   void step(double dt) {
     eng::Engine& engine = host_.engine();
-    std::optional<eng::Vec2> sceneTap, advertTap;
-    bool back = false;
+    std::optional<Pending> p;
     if (!queue_.empty()) {
-      const Pending p = queue_.front();
+      p = queue_.front();
       queue_.pop_front();
-      if (p.kind == Pending::Tap) {
-        sceneTap = toCanvas(p.at);
-        advertTap = eng::screenToCanvas(p.at, Painter::advertBox(outW(), outH()));
-      } else if (p.kind == Pending::Back) {
-        back = true;
-      } else {
-        sceneTap = answerButtonCentre(engine, p.letter);
-      }
     }
-    const bool covered = advert_.update(host_.ads(), dt, advertTap, back);
-    const eng::FrameInput input = covered ? eng::FrameInput{} : eng::FrameInput{sceneTap, back};
+    eng::FrameInput input;
+    if (advert_.run(host_.ads(), dt)) {
+      // The advert takes the frame's input; the game under it gets none.
+      if (p && p->kind == Pending::Tap)
+        advert_.tap(host_.ads(), eng::screenToCanvas(p->at, Painter::advertBox(outW(), outH())));
+      if (p && p->kind == Pending::Key && p->key.kind == eng::GameKey::Back) advert_.back(host_.ads());
+    } else if (p) {
+      input = p->kind == Pending::Tap ? eng::FrameInput{toCanvas(p->at), false} : eng::keyInput(engine, p->key);
+    }
     engine.frame(dt, input, [&] { painter_.frame(heldButton(), advert_.view(host_.ads())); });
   }
 
@@ -186,12 +184,8 @@ class Loop {
   }
 
   void key(SDL_Keycode k) {
-    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return queue_.push_back({Pending::Back, {}});
-    char letter = 0;
-    if (k >= SDLK_a && k <= SDLK_d) letter = static_cast<char>('A' + (k - SDLK_a));
-    else if (k >= SDLK_1 && k <= SDLK_4) letter = static_cast<char>('A' + (k - SDLK_1));
-    else if (k >= SDLK_KP_1 && k <= SDLK_KP_4) letter = static_cast<char>('A' + (k - SDLK_KP_1));
-    if (letter) queue_.push_back({Pending::Answer, {}, letter});
+    const eng::GameKey g = gameKeyOf(k);
+    if (g.kind != eng::GameKey::None) queue_.push_back({Pending::Key, {}, g});
   }
 
   // A tap is a press and a release on the same button, as on a phone: sliding
@@ -205,7 +199,7 @@ class Loop {
     if (!down_) return;
     down_ = false;
     const eng::Button* over = host_.engine().buttonAt(toCanvas(at));
-    if (!pressed_ || over == pressed_) queue_.push_back({Pending::Tap, at});
+    if (!pressed_ || over == pressed_) queue_.push_back({Pending::Tap, at, {}});
     pressed_ = nullptr;
   }
   const eng::Button* heldButton() const {
@@ -237,7 +231,7 @@ class Loop {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   Painter painter_;
-  HouseAdvert advert_;
+  eng::ads::HouseAdvert advert_;
   std::deque<Pending> queue_;
   bool quit_ = false, hidden_ = false, down_ = false;
   eng::Vec2 pointer_;
@@ -281,6 +275,15 @@ bool canOpen(std::string& why) {
 }
 
 std::unique_ptr<eng::Platform> makePlatform() { return std::make_unique<SdlPlatform>(); }
+
+eng::GameKey gameKeyOf(int32_t keycode) {
+  SDL_Keycode k = keycode;
+  if (k == SDLK_AC_BACK) k = SDLK_ESCAPE;                              // the phone's back button
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_4) k = SDLK_1 + (k - SDLK_KP_1);  // the keypad's digits
+  // A key that types a character has that character as its code.
+  static_assert(SDLK_ESCAPE == static_cast<SDL_Keycode>(eng::kEscapeKey));
+  return k > 0 && k < 0x110000 ? eng::gameKey(static_cast<char32_t>(k)) : eng::GameKey{};
+}
 
 int run(eng::Host& host, long frames, const std::function<void()>& afterFirstFrame) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -332,8 +335,8 @@ bool shot(eng::Host& host, const std::string& file, std::string& why) {
     TextCache texts;
     if (texts.open(why)) {
       Painter painter(ren, host, texts);
-      HouseAdvert advert;  // a shot has no countdown of its own: an advert shows at its start
-      painter.frame(nullptr, advert.view(host.ads()));
+      // A shot has no countdown of its own: an advert shows at its start.
+      painter.frame(nullptr, eng::ads::HouseAdvert().view(host.ads()));
       SDL_RenderFlush(ren);
       ok = IMG_SavePNG(surface, file.c_str()) == 0;
       if (!ok) why = "cannot write " + file + ": " + IMG_GetError();

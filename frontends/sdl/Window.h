@@ -4,11 +4,13 @@
 // shows the house advert over a paused game, and renders offscreen shots.
 // Only frontends/sdl includes SDL headers.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Host.h"
+#include "engine/ui/Keys.h"
 
 namespace window {
 
@@ -20,6 +22,9 @@ std::unique_ptr<eng::Platform> makePlatform();  // opens addresses with SDL_Open
 // `afterFirstFrame`, when given, runs once the first frame is on screen: work
 // that need not delay the first picture (opening the sound device) goes there.
 int run(eng::Host& host, long frames, const std::function<void()>& afterFirstFrame = {});
+// What the key with this SDL keycode means to the game: A-D, 1-4 (the
+// keypad's too) answer, Escape and the phone's back button are the back key.
+eng::GameKey gameKeyOf(int32_t keycode);
 // Draws the current frame offscreen, as the window would, at 540x960 and
 // writes it as a PNG. Needs no display.
 bool shot(eng::Host& host, const std::string& file, std::string& why);

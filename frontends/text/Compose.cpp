@@ -1,7 +1,6 @@
 #include "frontends/text/Compose.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -181,19 +180,19 @@ void drawNotice(Screen& s, const std::string& notice, bool unicode) {
   for (int i = 0; i < n; ++i) centred(s, band.row + i, lines[i], kFocusColour, kBold, band);
 }
 
-void drawAdvert(Composed& out, const AdPanel& ad) {
+void drawAdvert(Composed& out, const eng::ads::HouseAdvert::View& ad) {
   Screen& s = out.screen;
   const CellRect all = s.bounds();
   s.fill(all, kAdPanelColour, nullptr);
   s.frame(all, kFocusColour, kBold, nullptr);
   const CellRect area = all.inset(2);
   if (area.empty()) return;
-  const int secs = static_cast<int>(std::ceil(std::max(0.0, ad.remaining) - 1e-9));
-  const std::u32string n = decodeUtf8(std::to_string(secs));
+  const std::u32string n = decodeUtf8(std::to_string(ad.secondsLeft()));
+  const bool rewarded = ad.kind == eng::ads::AdKind::Rewarded;
   const int mid = all.rows / 2;
   centred(s, mid - 3, U"ADVERTISEMENT", kFocusColour, kBold, area);
   centred(s, mid - 1, U"A house advert", kAdTextColour, 0, area);
-  if (ad.rewarded) {
+  if (rewarded) {
     centred(s, mid + 1, U"Your reward in " + n + U" s", kAdTextColour, kBold, area);
     centred(s, mid + 3, U"Esc closes it without the reward", kFrameColour, 0, area);
   } else if (!ad.closable) {
@@ -202,7 +201,7 @@ void drawAdvert(Composed& out, const AdPanel& ad) {
     centred(s, mid + 1, U"Press Enter to close", kAdTextColour, kBold, area);
   }
   if (!ad.closable) return;
-  const std::u32string label = ad.rewarded ? U"Skip ×" : U"Close ×";
+  const std::u32string label = rewarded ? U"Skip ×" : U"Close ×";
   const int w = textWidth(label) + 4;
   CellRect box{all.cols - 2 - w, 1, w, 3};
   if (box.col < 1 || box.row + box.rows > all.rows - 1) box = {1, 1, std::min(w, all.cols - 2), 3};

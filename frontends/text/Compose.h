@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/HouseAdvert.h"
 #include "engine/core/Types.h"
 #include "frontends/text/Cells.h"
 #include "frontends/text/Palette.h"
@@ -19,16 +20,9 @@ class Object;
 
 namespace terminal {
 
-// The advert on screen, as the player sees it.
-struct AdPanel {
-  bool rewarded = false;
-  double remaining = 0;  // whole seconds shown rounded up
-  bool closable = false;
-};
-
 struct DrawRequest {
   std::string focus;           // path of the button the player wants focused
-  std::optional<AdPanel> ad;   // an advert covers the screen
+  std::optional<eng::ads::HouseAdvert::View> ad;  // an advert covers the screen
   std::string notice;          // a line for the player at the foot of the screen, or ""
   bool unicode = true;         // the terminal shows UTF-8 (else "..." for "…")
 };

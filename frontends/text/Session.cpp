@@ -6,7 +6,7 @@
 
 #include "engine/ads/Ads.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/Layout.h"
+#include "engine/ui/Keys.h"
 
 namespace terminal {
 
@@ -18,7 +18,8 @@ void Session::resize(int cols, int rows, float cellAspect) {
 
 void Session::press(const KeyPress& k) {
   if (engine_.ads().showing()) {
-    if (k.key == Key::Enter || k.key == Key::Back) ad_.close(engine_.ads());
+    if (k.key == Key::Enter) ad_.close(engine_.ads());
+    if (k.key == Key::Back) ad_.back(engine_.ads());
     return;
   }
   if (tooSmall()) return;
@@ -39,22 +40,11 @@ void Session::press(const KeyPress& k) {
       input_.back = true;
       break;
     case Key::Letter: {
-      char32_t c = k.letter;
-      if (c >= U'a' && c <= U'd') c = c - U'a' + U'A';
-      if (c >= U'1' && c <= U'4') c = c - U'1' + U'A';
-      if (c >= U'A' && c <= U'D') tapButtonNamed(std::string(1, static_cast<char>(c)));
+      const eng::FrameInput in = eng::keyInput(engine_, eng::gameKey(k.letter));
+      if (in.tap) input_.tap = in.tap;
       break;
     }
   }
-}
-
-void Session::tapButtonNamed(const std::string& name) {
-  std::optional<eng::Vec2> at;
-  // The topmost of them, should a scene show more than one.
-  eng::forEachShown(engine_, [&](const eng::Object& o, const eng::Rect& r) {
-    if (o.button() && o.name() == name) at = r.centre();
-  });
-  if (at) input_.tap = at;
 }
 
 void Session::click(int col, int row) {
@@ -104,7 +94,7 @@ void Session::draw() {
   if (engine_.sceneIndex() != scene_) focus_.clear();
   scene_ = engine_.sceneIndex();
   CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_);
-  DrawRequest request{focus_, ad_.panel(engine_.ads()), noticeLeft_ > 0 ? notice_ : "", unicode};
+  DrawRequest request{focus_, ad_.view(engine_.ads()), noticeLeft_ > 0 ? notice_ : "", unicode};
   compose(engine_, map, request, shown_);
   focus_ = shown_.focus;
 }

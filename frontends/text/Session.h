@@ -7,7 +7,7 @@
 // can be reached, Enter (or Space) taps the focused one; A..D and 1..4 tap the
 // shown answer buttons "A".."D"; Escape or Backspace is the back key. While an
 // advert shows, Enter or Escape (or a click on its close box) closes it once
-// it may be closed, and nothing reaches the game.
+// eng::ads::HouseAdvert lets it close, and nothing reaches the game.
 //
 // A terminal cannot open a web page for the player, so an address the game
 // asks to open (more games) is shown at the foot of the screen for a while.
@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/ads/HouseAdvert.h"
 #include "engine/core/Engine.h"
-#include "frontends/text/Advert.h"
 #include "frontends/text/Cells.h"
 #include "frontends/text/Compose.h"
 
@@ -57,7 +57,6 @@ class Session {
  private:
   void draw();
   void moveFocus(Key key);
-  void tapButtonNamed(const std::string& name);
 
   eng::Engine& engine_;
   int cols_ = 0, rows_ = 0;
@@ -66,7 +65,7 @@ class Session {
   std::string focus_;
   int scene_ = -1;  // the scene drawn last
   eng::FrameInput input_;
-  AdCountdown ad_;
+  eng::ads::HouseAdvert ad_;
   std::string notice_;      // the last address the game asked to open
   double noticeLeft_ = 0;   // seconds it stays on screen
 };

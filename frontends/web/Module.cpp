@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/AdvertWords.h"
 #include "engine/ui/Layout.h"
 #include "game/data/Keys.h"
 
@@ -84,10 +85,12 @@ bool Module::start(const StartOptions& options, std::string& error) {
   o.scenes = scenes_;
   o.seed = options.seed;
   o.adsFill = options.adsFill;
+  o.logToStderr = options.logToStderr;
   auto platform = std::make_unique<PagePlatform>();
   PagePlatform* page = platform.get();
   o.platform = std::move(platform);
-  o.makeStore = [this](eng::Log& log) -> std::unique_ptr<eng::Store> {
+  o.adsDelivery = eng::ads::Delivery::FramePump;  // one thread here: the reward waits for the frame's pump
+  o.store = [this](const std::string&, eng::Log& log) -> std::unique_ptr<eng::Store> {
     // The host's own news (a store file moved aside) comes before the store's.
     for (auto& line : earlyLog_) log.line(line);
     earlyLog_.clear();
@@ -122,14 +125,18 @@ Module::CommandResult Module::command(std::string_view line, std::string& out) {
 
 bool Module::frame(std::optional<eng::Vec2> tap, bool back) {
   eng::Engine& engine = host_->engine();
+  eng::ads::Sdk& sdk = host_->ads();
   const double dt = driver::kFrameSeconds;
-  const bool covered = advert_.update(host_->ads(), dt, tap, back);
-  bool took = covered && tap.has_value();
-  if (!covered && tap) {
-    eng::Button* b = engine.buttonAt(*tap);
-    took = b != nullptr;
+  bool took = false;
+  if (advert_.run(sdk, dt)) {
+    // The advert covers the screen: the frame's input is its own.
+    if (tap) advert_.tap(sdk, *tap), took = true;
+    if (back) advert_.back(sdk);
+    engine.frame(dt);
+  } else {
+    took = tap && engine.buttonAt(*tap) != nullptr;
+    engine.frame(dt, {tap, back});
   }
-  engine.frame(dt, covered ? eng::FrameInput{} : eng::FrameInput{tap, back});
   return took;
 }
 
@@ -174,20 +181,18 @@ std::string Module::changes() {
   j["removed"] = diff.removed;
   j["nodes"] = std::move(diff.nodes);
   if (auto v = advert_.view(host_->ads())) {
-    const bool rewarded = v->kind == eng::ads::AdKind::Rewarded;
-    const double length = rewarded ? window::HouseAdvert::kRewardAfter : window::HouseAdvert::kCloseAfter;
-    const window::AdvertWords& w = window::advertWords(dil);
-    const eng::Rect& c = window::HouseAdvert::kCloseButton;
+    const eng::ads::AdvertWords& w = eng::ads::advertWords(dil);
+    const eng::Rect& c = eng::ads::HouseAdvert::kCloseButton;
     j["ad"] = {{"kind", eng::ads::kindName(v->kind)},
                {"elapsed", rounded(v->elapsed)},
                {"closable", v->closable},
                {"progress", rounded(v->progress)},
-               {"remaining", rounded(std::max(0.0, length - v->elapsed))},
+               {"remaining", rounded(v->remaining)},
                {"close", {c.x, c.y, c.w, c.h}},
                {"words",
                 {{"tag", w.tag}, {"tagline", w.tagline}, {"play", w.play}, {"rewardIn", w.rewardIn},
-                 {"unit", w.unit}, {"earned", w.earned}, {"title", window::kAdvertTitle},
-                 {"close", window::kAdvertClose}}}};
+                 {"unit", w.unit}, {"earned", w.earned}, {"title", eng::ads::kAdvertTitle},
+                 {"close", eng::ads::kAdvertClose}}}};
   } else {
     j["ad"] = nullptr;
   }

@@ -14,7 +14,7 @@
 #include "engine/Host.h"
 #include "engine/core/Types.h"
 #include "frontends/driver/Driver.h"
-#include "frontends/sdl/HouseAdvert.h"
+#include "engine/ads/HouseAdvert.h"
 #include "frontends/web/Changes.h"
 #include "frontends/web/WebStore.h"
 
@@ -23,6 +23,7 @@ namespace web {
 struct StartOptions {
   std::optional<uint64_t> seed;  // none: from the system
   bool adsFill = true;
+  bool logToStderr = true;  // the module's log goes to fd 2, the host's console
 };
 
 class Module {
@@ -63,7 +64,7 @@ class Module {
   std::vector<std::string> earlyLog_;
   std::unique_ptr<eng::Host> host_;
   std::unique_ptr<driver::Driver> driver_;
-  window::HouseAdvert advert_;
+  eng::ads::HouseAdvert advert_;
   TreeChanges tree_;
   Sounds* sounds_ = nullptr;        // owned by the host's audio
   PagePlatform* platform_ = nullptr;  // owned by the host

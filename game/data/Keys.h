@@ -15,6 +15,9 @@ inline constexpr std::string_view skor1 = "skor1";
 inline constexpr std::string_view skor2 = "skor2";
 inline constexpr std::string_view skor3 = "skor3";
 
+// Every key, in the order the driver's `store` command lists them.
+inline constexpr std::string_view hepsi[] = {dil, altin, level, acikLeveller, skor1, skor2, skor3};
+
 // Best-score key of level 1..3; survival and anything else keep no best score.
 constexpr std::optional<std::string_view> skorAnahtari(int seviye) {
   switch (seviye) {

@@ -12,6 +12,17 @@ namespace {
 
 constexpr const char* kIzle = "Canvas/Izle";
 
+// The reward tests run with both ways the SDK delivers an earned reward.
+constexpr eng::ads::Delivery kDeliveries[] = {eng::ads::Delivery::SdkThread, eng::ads::Delivery::FramePump};
+const char* deliveryName(eng::ads::Delivery d) {
+  return d == eng::ads::Delivery::SdkThread ? "on the SDK's thread" : "thread-free";
+}
+TestGameOptions withDelivery(eng::ads::Delivery d) {
+  TestGameOptions o;
+  o.adsDelivery = d;
+  return o;
+}
+
 struct Market {
   explicit Market(int altin, TestGameOptions o = {}) : g(o) {
     g.store().write("dil", 2);
@@ -79,20 +90,23 @@ TEST(MarketTest, WatchedToTheEndAddsTwentyToTheStoredGold) {
       {"the reward record is not read", 100, {"coins", 500}, 120},
       {"the balance saturates", INT32_MAX - 3, {"gold", 20}, INT32_MAX},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Market m(c.altin);
-    m.g.ads().reward = c.reward;
-    m.g.wait(1.0);
-    const auto once = m.ekran();
-    m.g.tap(kIzle);
-    ASSERT_NE(m.g.ads().showing(), nullptr);
-    m.g.ads().finishShowing(true);
-    m.g.frames(1);
-    EXPECT_EQ(m.g.store().read("altin"), c.want);
-    EXPECT_EQ(m.ekran(), once);  // no balance shown, nothing on screen changes
-    m.g.frames(60);
-    EXPECT_EQ(m.g.store().read("altin"), c.want);  // granted once
+  for (auto delivery : kDeliveries) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(deliveryName(delivery));
+      Market m(c.altin, withDelivery(delivery));
+      m.g.ads().reward = c.reward;
+      m.g.wait(1.0);
+      const auto once = m.ekran();
+      m.g.tap(kIzle);
+      ASSERT_NE(m.g.ads().showing(), nullptr);
+      m.g.ads().finishShowing(true);
+      m.g.frames(1);
+      EXPECT_EQ(m.g.store().read("altin"), c.want);
+      EXPECT_EQ(m.ekran(), once);  // no balance shown, nothing on screen changes
+      m.g.frames(60);
+      EXPECT_EQ(m.g.store().read("altin"), c.want);  // granted once
+    }
   }
 }
 
@@ -134,15 +148,19 @@ TEST(MarketTest, RewardFromTheSdkThreadIsHandledOnTheMainThread) {
   // The SDK raises the notification on its own thread. The grant must wait for
   // the main thread's next frame; touching the store from the SDK's thread
   // would also be a data race (this test runs under ThreadSanitizer).
-  Market m(100);
-  m.g.wait(1.0);
-  m.g.tap(kIzle);
-  ASSERT_NE(m.g.ads().showing(), nullptr);
-  m.g.ads().finishShowing(true);
-  m.g.ads().waitForNotifications();  // the SDK's thread has run the handler
-  EXPECT_EQ(m.g.store().read("altin"), 100);
-  m.g.frames(1);
-  EXPECT_EQ(m.g.store().read("altin"), 120);
+  // Thread-free, the pump delivers it, and the grant still waits for the frame.
+  for (auto delivery : kDeliveries) {
+    SCOPED_TRACE(deliveryName(delivery));
+    Market m(100, withDelivery(delivery));
+    m.g.wait(1.0);
+    m.g.tap(kIzle);
+    ASSERT_NE(m.g.ads().showing(), nullptr);
+    m.g.ads().finishShowing(true);
+    m.g.ads().waitForNotifications();  // the handler has run, on its thread or in the pump
+    EXPECT_EQ(m.g.store().read("altin"), 100);
+    m.g.frames(1);
+    EXPECT_EQ(m.g.store().read("altin"), 120);
+  }
 }
 
 TEST(MarketTest, ButtonsCaptionsAndBackToTheMenu) {

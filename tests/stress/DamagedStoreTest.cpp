@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
-#include "engine/store/Store.h"
+#include "engine/store/SqliteStore.h"
 #include "tests/stress/DriverProcess.h"
 
 namespace {

@@ -22,6 +22,7 @@ struct TestGameOptions {
   uint64_t seed = 1;
   bool adsFill = true;
   std::string dataDir;  // empty: a memory store
+  eng::ads::Delivery adsDelivery = eng::ads::Delivery::SdkThread;
 };
 
 class TestGame {
@@ -34,6 +35,7 @@ class TestGame {
     options.dataDir = o.dataDir;
     options.seed = o.seed;
     options.adsFill = o.adsFill;
+    options.adsDelivery = o.adsDelivery;
     options.logToStderr = false;
     std::string error;
     host_ = eng::Host::create(std::move(options), error);

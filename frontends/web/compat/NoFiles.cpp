@@ -1,8 +1,7 @@
-// The web module has no file system: its scenes are built in and its store
-// is the host's, both through HostOptions. These answer the engine's two
-// places that would still read a folder or open a file.
+// The web module has no file system: its scenes are built in (HostOptions::
+// scenes), so a scene folder is never read; this answers the one call that
+// would.
 #include "engine/core/SceneFile.h"
-#include "engine/store/Store.h"
 
 namespace eng {
 
@@ -10,11 +9,5 @@ std::optional<std::vector<SceneEntry>> loadSceneTable(const std::string& dir, co
   error = dir + ": this build reads no scene folder";
   return std::nullopt;
 }
-
-struct SqliteStore::Impl {};
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string&, Log&) { return nullptr; }
-SqliteStore::~SqliteStore() = default;
-int32_t SqliteStore::read(std::string_view) { return 0; }
-void SqliteStore::write(std::string_view, int32_t) {}
 
 }  // namespace eng

@@ -15,6 +15,13 @@ std::unique_ptr<Network> network(bool fill = true, double latency = 1.0) {
   return std::make_unique<FixedNetwork>(fill, latency);
 }
 
+// Every test runs with both ways of delivering the earned reward: on the SDK's
+// own thread, and thread-free through the notification pump.
+class AdsTest : public testing::TestWithParam<Delivery> {
+ protected:
+  bool ownThread() const { return GetParam() == Delivery::SdkThread; }
+};
+
 // What the driver's `ads` command prints.
 std::vector<std::string> described(const Sdk& sdk) {
   std::vector<std::string> out;
@@ -33,7 +40,7 @@ std::shared_ptr<RewardedAd> showRewarded(Sdk& sdk, RewardedAd::RewardHandler han
   return ad;
 }
 
-TEST(AdsTest, LoadEndsOnceTheNetworkLatencyHasPassed) {
+TEST_P(AdsTest, LoadEndsOnceTheNetworkLatencyHasPassed) {
   struct Case {
     bool fill;
     double latency;
@@ -49,7 +56,7 @@ TEST(AdsTest, LoadEndsOnceTheNetworkLatencyHasPassed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "fill " << c.fill << " latency " << c.latency << " step " << c.step);
-    Sdk sdk(network(c.fill, c.latency));
+    Sdk sdk(network(c.fill, c.latency), GetParam());
     auto ad = sdk.createInterstitial("unit-interstitial");
     EXPECT_EQ(ad->state(), AdState::Created);
     ad->load(AdRequest::Builder().build());
@@ -67,8 +74,8 @@ TEST(AdsTest, LoadEndsOnceTheNetworkLatencyHasPassed) {
   }
 }
 
-TEST(AdsTest, ShowIsIgnoredUnlessLoadedAndNothingElseShows) {
-  Sdk sdk(network());
+TEST_P(AdsTest, ShowIsIgnoredUnlessLoadedAndNothingElseShows) {
+  Sdk sdk(network(), GetParam());
   auto first = sdk.createInterstitial("unit-interstitial");
   first->show();
   EXPECT_EQ(first->state(), AdState::Created);
@@ -101,10 +108,10 @@ TEST(AdsTest, ShowIsIgnoredUnlessLoadedAndNothingElseShows) {
   EXPECT_EQ(sdk.showing(), second.get());
 }
 
-TEST(AdsTest, ShownAdvertLivesUntilFinishedThoughTheGameDropsIt) {
+TEST_P(AdsTest, ShownAdvertLivesUntilFinishedThoughTheGameDropsIt) {
   for (bool rewarded : {false, true}) {
     SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
-    Sdk sdk(network());
+    Sdk sdk(network(), GetParam());
     std::shared_ptr<Ad> ad;
     if (rewarded) {
       ad = showRewarded(sdk, [](Ad&, const Reward&) {});
@@ -128,9 +135,10 @@ TEST(AdsTest, ShownAdvertLivesUntilFinishedThoughTheGameDropsIt) {
   }
 }
 
-TEST(AdsTest, RewardWatchedToTheEndReachesEveryHandlerOnTheSdkThread) {
+TEST_P(AdsTest, RewardWatchedToTheEndReachesEveryHandlerOnItsDeliveryThread) {
   // Plain fields, written by the SDK's thread and read after
   // waitForNotifications(): ThreadSanitizer checks that the wait orders them.
+  // Thread-free, the same handlers run on this thread, in the pump.
   struct Call {
     std::thread::id thread;
     const Ad* sender;
@@ -138,7 +146,7 @@ TEST(AdsTest, RewardWatchedToTheEndReachesEveryHandlerOnTheSdkThread) {
     double amount;
   };
   std::vector<Call> first, second;
-  Sdk sdk(network());
+  Sdk sdk(network(), GetParam());
   sdk.reward = {"coins", 5};
   for (int round = 1; round <= 2; ++round) {
     auto ad = showRewarded(sdk, [&first](Ad& sender, const Reward& reward) {
@@ -148,11 +156,16 @@ TEST(AdsTest, RewardWatchedToTheEndReachesEveryHandlerOnTheSdkThread) {
       second.push_back({std::this_thread::get_id(), &sender, {}, 0});
     });
     sdk.finishShowing(true);
+    if (!ownThread()) {
+      EXPECT_EQ(first.size(), static_cast<std::size_t>(round - 1)) << "delivered inside finishShowing()";
+      sdk.advance(1.0);  // the network's clock alone delivers nothing
+      EXPECT_EQ(first.size(), static_cast<std::size_t>(round - 1));
+    }
     sdk.waitForNotifications();
     ASSERT_EQ(first.size(), static_cast<std::size_t>(round));
     ASSERT_EQ(second.size(), static_cast<std::size_t>(round));
-    EXPECT_NE(first.back().thread, std::this_thread::get_id());
-    EXPECT_NE(second.back().thread, std::this_thread::get_id());
+    EXPECT_EQ(first.back().thread != std::this_thread::get_id(), ownThread());
+    EXPECT_EQ(second.back().thread != std::this_thread::get_id(), ownThread());
     EXPECT_EQ(first.back().sender, ad.get());
     EXPECT_EQ(second.back().sender, ad.get());
     EXPECT_EQ(first.back().type, "coins");
@@ -163,9 +176,9 @@ TEST(AdsTest, RewardWatchedToTheEndReachesEveryHandlerOnTheSdkThread) {
   EXPECT_EQ(first.size(), 2u);
 }
 
-TEST(AdsTest, NoRewardUnlessARewardedAdvertIsWatchedToTheEnd) {
+TEST_P(AdsTest, NoRewardUnlessARewardedAdvertIsWatchedToTheEnd) {
   int calls = 0;
-  Sdk sdk(network());
+  Sdk sdk(network(), GetParam());
   auto ad = showRewarded(sdk, [&calls](Ad&, const Reward&) { ++calls; });
   sdk.finishShowing(false);
   sdk.finishShowing(true);  // nothing on screen any more
@@ -180,18 +193,18 @@ TEST(AdsTest, NoRewardUnlessARewardedAdvertIsWatchedToTheEnd) {
   EXPECT_EQ(interstitial->state(), AdState::Closed);
 }
 
-TEST(AdsTest, DestroyingTheSdkDeliversPendingRewards) {
+TEST_P(AdsTest, DestroyingTheSdkDeliversPendingRewards) {
   int calls = 0;
   {
-    Sdk sdk(network());
+    Sdk sdk(network(), GetParam());
     showRewarded(sdk, [&calls](Ad&, const Reward&) { ++calls; });
     sdk.finishShowing(true);
   }
   EXPECT_EQ(calls, 1);
 }
 
-TEST(AdsTest, AliveListsHeldAdvertsOldestFirst) {
-  Sdk sdk(network());
+TEST_P(AdsTest, AliveListsHeldAdvertsOldestFirst) {
+  Sdk sdk(network(), GetParam());
   auto a = sdk.createInterstitial("unit-interstitial");
   auto b = sdk.createRewarded("unit-rewarded");
   auto c = sdk.createInterstitial("unit-interstitial");
@@ -218,11 +231,16 @@ TEST(AdsTest, AliveListsHeldAdvertsOldestFirst) {
   sdk.finishShowing(false);
   EXPECT_EQ(described(sdk), (std::vector<std::string>{"interstitial created", "rewarded closed"}));
 
-  Sdk noFill(network(false, 0.5));
+  Sdk noFill(network(false, 0.5), GetParam());
   auto e = noFill.createInterstitial("unit-interstitial");
   e->load(AdRequest::Builder().build());
   noFill.advance(0.5);
   EXPECT_EQ(described(noFill), std::vector<std::string>{"interstitial failed"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Delivery, AdsTest, testing::Values(Delivery::SdkThread, Delivery::FramePump),
+                         [](const testing::TestParamInfo<Delivery>& info) {
+                           return info.param == Delivery::SdkThread ? "SdkThread" : "FramePump";
+                         });
 
 }  // namespace

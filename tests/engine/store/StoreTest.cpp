@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "engine/store/Store.h"
+#include "engine/store/SqliteStore.h"
 
 namespace {
 

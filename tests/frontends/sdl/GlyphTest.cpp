@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdvertWords.h"
 #include "frontends/sdl/Fonts.h"
-#include "frontends/sdl/HouseAdvert.h"
 #include "game/data/Banka.h"
 #include "tests/support/TestGame.h"
 
@@ -45,12 +45,12 @@ std::vector<std::string> everyText() {
     if (!bank) continue;
     texts.insert(texts.end(), bank->sorular.begin(), bank->sorular.end());
     texts.insert(texts.end(), bank->cevaplar.begin(), bank->cevaplar.end());
-    const auto& w = window::advertWords(dil);
+    const auto& w = eng::ads::advertWords(dil);
     for (const char* t : {w.tag, w.tagline, w.play, w.rewardIn, w.unit, w.earned}) texts.push_back(t);
   }
-  texts.push_back(window::kAdvertTitle);
-  texts.push_back(window::kAdvertClose);
-  for (auto& card : window::kAdvertCards) texts.push_back(std::string(card.rank) + card.suit);
+  texts.push_back(eng::ads::kAdvertTitle);
+  texts.push_back(eng::ads::kAdvertClose);
+  for (auto& card : eng::ads::kAdvertCards) texts.push_back(std::string(card.rank) + card.suit);
 
   TestGame g;
   g.store().write("dil", 2);

@@ -14,6 +14,9 @@
 namespace terminal {
 namespace {
 
+using eng::ads::AdKind;
+using eng::ads::HouseAdvert;
+
 const char* kScene = R"({"name": "Layers", "objects": [
   {"name": "Canvas", "rect": [0, 0, 1080, 1920], "image": {"color": [0.05, 0.06, 0.08, 1]}, "children": [
     {"name": "Title", "rect": [0, 96, 1080, 96], "text": {"text": "Dil seçin — Türkçe"}},
@@ -37,7 +40,7 @@ class Compose : public ::testing::Test {
  protected:
   Compose() : g({kScene}) { g.engine->start(); }
 
-  const Composed& draw(const std::string& focus = "", std::optional<AdPanel> ad = std::nullopt) {
+  const Composed& draw(const std::string& focus = "", std::optional<HouseAdvert::View> ad = std::nullopt) {
     compose(*g.engine, CellMap(60, 40), DrawRequest{focus, ad, "", true}, out);
     return out;
   }
@@ -128,7 +131,7 @@ TEST_F(Compose, EachCellKnowsTheButtonItShows) {
 }
 
 TEST_F(Compose, AnAdvertCoversTheWholeScreen) {
-  draw("", AdPanel{false, 2.2, false});
+  draw("", HouseAdvert::at(AdKind::Interstitial, 0.8));
   std::string all = out.screen.text();
   EXPECT_NE(all.find("ADVERTISEMENT"), std::string::npos);
   EXPECT_NE(all.find("You can close this in 3 s"), std::string::npos);
@@ -136,14 +139,14 @@ TEST_F(Compose, AnAdvertCoversTheWholeScreen) {
   EXPECT_TRUE(out.adClose.empty());
   EXPECT_EQ(row(0), "┌" + repeat("─", 58) + "┐");
 
-  draw("", AdPanel{false, 0, true});
+  draw("", HouseAdvert::at(AdKind::Interstitial, 3.0));
   all = out.screen.text();
   EXPECT_NE(all.find("Press Enter to close"), std::string::npos);
   ASSERT_FALSE(out.adClose.empty());
   const std::string closeRow = row(out.adClose.row + 1);
   EXPECT_NE(closeRow.find("Close ×"), std::string::npos);
 
-  draw("", AdPanel{true, 4.5, true});
+  draw("", HouseAdvert::at(AdKind::Rewarded, 0.5));
   all = out.screen.text();
   EXPECT_NE(all.find("Your reward in 5 s"), std::string::npos);
   EXPECT_NE(row(out.adClose.row + 1).find("Skip ×"), std::string::npos);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/data/Banka.h"
@@ -95,6 +97,83 @@ TEST(Banka, TranslationsShareAnswerLetters) {
   for (const auto& dil : kDiller) {
     EXPECT_EQ(dil.yap().dogruCevaplar, tr.dogruCevaplar) << dil.ad;
   }
+}
+
+// Whether `metin` holds `kelime` as a whole word. Any byte of a multi-byte
+// UTF-8 character counts as a letter, so "Leiter" is found in "Leiter'ı" but
+// "Auric" is not in "Aurica".
+bool kelimeVar(std::string_view metin, std::string_view kelime) {
+  const auto harf = [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 || std::isalnum(b) != 0;
+  };
+  for (auto at = metin.find(kelime); at != std::string_view::npos; at = metin.find(kelime, at + 1)) {
+    const bool basta = at == 0 || !harf(metin[at - 1]);
+    const bool sonda = at + kelime.size() == metin.size() || !harf(metin[at + kelime.size()]);
+    if (basta && sonda) return true;
+  }
+  return false;
+}
+
+// Some answers are names a player could read off another question or its
+// options, which every survival run can show side by side: Goldfinger's first
+// name once sat in the villain options of the white-cat question, and the
+// CIA friend's name in the question about who played him. Each answer listed
+// here appears, word by word, in no other entry of the same bank.
+TEST(Banka, NoEntryShowsTheNameAnotherEntryAsksFor) {
+  const struct {
+    std::size_t girdi;
+    const char* ne;
+  } kSakliCevaplar[] = {
+      {35, "Goldfinger's first name"},
+      {14, "Bond's friend at the CIA"},
+  };
+  for (const auto& dil : kDiller) {
+    const auto banka = dil.yap();
+    ASSERT_EQ(banka.sorular.size(), kGirdi) << dil.ad;
+    for (const auto& sakli : kSakliCevaplar) {
+      const auto secenekler = secenekleriBol(banka.cevaplar[sakli.girdi]);
+      ASSERT_EQ(secenekler.size(), 4u) << dil.ad << " entry " << sakli.girdi;
+      const auto harf = static_cast<std::size_t>(banka.dogruCevaplar[sakli.girdi][0] - 'A');
+      ASSERT_LT(harf, 4u) << dil.ad << " entry " << sakli.girdi;
+      const std::string cevap = secenekler[harf].substr(2);  // without "A)"
+
+      std::vector<std::string> kelimeler;
+      for (std::size_t bas = 0; bas < cevap.size();) {
+        const std::size_t son = std::min(cevap.find(' ', bas), cevap.size());
+        if (son > bas) kelimeler.push_back(cevap.substr(bas, son - bas));
+        bas = son + 1;
+      }
+      ASSERT_FALSE(kelimeler.empty()) << dil.ad << " entry " << sakli.girdi;
+
+      for (std::size_t i = 0; i < kGirdi; ++i) {
+        if (i == sakli.girdi) continue;
+        std::vector<std::string> metinler{banka.sorular[i]};
+        for (const auto& secenek : secenekleriBol(banka.cevaplar[i])) metinler.push_back(secenek.substr(2));
+        for (const auto& metin : metinler)
+          for (const auto& kelime : kelimeler)
+            EXPECT_FALSE(kelimeVar(metin, kelime))
+                << dil.ad << " entry " << i << " shows \"" << kelime << "\", " << sakli.ne << " (entry "
+                << sakli.girdi << "): " << metin;
+      }
+    }
+  }
+}
+
+// The check above passes if the word search never finds anything, so the
+// search itself is pinned on the shapes the banks use.
+TEST(Banka, KelimeVarFindsOnlyWholeWords) {
+  const struct {
+    std::string_view metin, kelime;
+    bool var;
+  } kDurumlar[] = {
+      {"A)Auric Goldfinger", "Auric", true},
+      {"Felix Leiter'ı kim canlandırdı?", "Leiter", true},
+      {"Aurica, (Auric)", "Auric", true},
+      {"Aurica", "Auric", false},
+      {"Leiterı", "Leiter", false},
+  };
+  for (const auto& d : kDurumlar) EXPECT_EQ(kelimeVar(d.metin, d.kelime), d.var) << d.metin << " / " << d.kelime;
 }
 
 TEST(Banka, UnknownLanguageHasNoBank) {

@@ -193,13 +193,19 @@ void expectCompiledAs(const bankgen::BankFile& file) {
   }
 }
 
-TEST(Bankgen, ShippedBanksAreCleanAndCompiledVerbatim) {
+// The shipped files, Turkish first as the build compares them.
+std::vector<bankgen::BankFile> readShipped(std::vector<bankgen::Diagnostic>& diagnostics) {
   const std::string dir = std::string(TRIVIA_CONTENT_DIR) + "/questions/";
-  std::vector<bankgen::Diagnostic> diagnostics;
   std::vector<bankgen::BankFile> banks;
   for (const char* name : {"tr.txt", "en.txt", "es.txt", "fr.txt"}) {
     banks.push_back(bankgen::readBank(dir + name, slurp(dir + name), diagnostics));
   }
+  return banks;
+}
+
+TEST(Bankgen, ShippedBanksAreCleanAndCompiledVerbatim) {
+  std::vector<bankgen::Diagnostic> diagnostics;
+  const auto banks = readShipped(diagnostics);
   bankgen::crossCheck(banks, diagnostics);
   for (const auto& d : diagnostics) ADD_FAILURE() << bankgen::formatDiagnostic(d);
 
@@ -207,6 +213,33 @@ TEST(Bankgen, ShippedBanksAreCleanAndCompiledVerbatim) {
   expectCompiledAs<ScEN>(banks[1]);
   expectCompiledAs<ScES>(banks[2]);
   expectCompiledAs<ScFR>(banks[3]);
+}
+
+// Entry i is one question in all four languages, so a level pool holds the
+// same questions whatever the language and a moved option shows up at once.
+// Checked here on the files themselves, apart from the generator's own
+// cross-check: every entry keeps its index and id, its answer on the letter
+// of the A, B, C, D cycle, and the Turkish file's option tags in their order.
+TEST(Bankgen, ShippedBanksKeepTheLetterCycleAndTheSameTagsInEveryLanguage) {
+  std::vector<bankgen::Diagnostic> diagnostics;
+  const auto banks = readShipped(diagnostics);
+  ASSERT_TRUE(diagnostics.empty()) << bankgen::formatDiagnostic(diagnostics.front());
+  const auto& tr = banks[0];
+  ASSERT_EQ(tr.entries.size(), bankgen::kEntryCount);
+  for (const auto& bank : banks) {
+    ASSERT_EQ(bank.entries.size(), tr.entries.size()) << bank.name;
+    for (std::size_t i = 0; i < bank.entries.size(); ++i) {
+      const auto& entry = bank.entries[i];
+      const auto& first = tr.entries[i];
+      EXPECT_EQ(entry.index, static_cast<int>(i)) << bank.name;
+      EXPECT_EQ(entry.id, first.id) << bank.name << " entry " << i;
+      EXPECT_EQ(entry.answer, bankgen::kLetters[i % bankgen::kLetters.size()]) << bank.name << " entry " << i;
+      for (std::size_t k = 0; k < bankgen::kOptionCount; ++k) {
+        EXPECT_EQ(entry.options[k].tag, first.options[k].tag)
+            << bank.name << " entry " << i << " option " << bankgen::kLetters[k];
+      }
+    }
+  }
 }
 
 }  // namespace

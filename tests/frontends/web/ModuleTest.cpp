@@ -1,0 +1,275 @@
+// What the module's exports do for a page, played on the real scenes: the
+// changes a page draws from, the advert countdown under the page's taps and
+// back key, pausing, and the start and command results the exports return.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Layout.h"
+#include "frontends/web/Module.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<eng::SceneText> shippedScenes() {
+  std::vector<eng::SceneText> out;
+  for (auto& e : std::filesystem::directory_iterator(std::string(TRIVIA_CONTENT_DIR) + "/scenes")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    out.push_back({"content/scenes/" + e.path().filename().string(), text.str()});
+  }
+  return out;
+}
+
+struct Page {
+  std::map<std::string, std::string, std::less<>> stored;
+  web::Module module{shippedScenes(), {[this](std::string_view k) -> std::optional<std::string> {
+                                          auto it = stored.find(k);
+                                          if (it == stored.end()) return std::nullopt;
+                                          return it->second;
+                                        },
+                                        [this](std::string_view k, std::string_view v) {
+                                          stored[std::string(k)] = std::string(v);
+                                        }}};
+  // Shown nodes as the page holds them, patched from each look.
+  std::map<std::string, json> nodes;
+
+  explicit Page(std::map<std::string, std::string, std::less<>> store = {{"dil", "2"}}) : stored(std::move(store)) {
+    std::string error;
+    web::StartOptions o;
+    o.seed = 3;
+    o.logToStderr = false;
+    EXPECT_TRUE(module.start(o, error)) << error;
+  }
+  std::string run(const std::string& line) {
+    std::string out;
+    EXPECT_EQ(module.command(line, out), web::Module::Ok) << line << ": " << out;
+    return out;
+  }
+  json look() {
+    json c = json::parse(module.changes());
+    if (c["full"]) nodes.clear();
+    for (auto& p : c["removed"]) {
+      EXPECT_TRUE(nodes.count(p.get<std::string>())) << "removed a node never listed: " << p;
+      nodes.erase(p.get<std::string>());
+    }
+    for (auto& n : c["nodes"]) {
+      const json& parent = n["parent"];
+      EXPECT_TRUE(parent.is_null() || nodes.count(parent.get<std::string>())) << "listed before its parent: " << n;
+      nodes[n["path"].get<std::string>()] = n;
+    }
+    return c;
+  }
+  int gold() { return module.host()->store().read("altin"); }
+};
+
+// What the page holds after patching must be what a whole look would give.
+void expectSameAsShown(Page& page) {
+  std::map<std::string, json> shown;
+  std::map<const eng::Object*, int> order;
+  int roots = 0;
+  eng::forEachShown(page.module.host()->engine(), [&](const eng::Object& o, const eng::Rect& r) {
+    const std::string parent = o.parent() ? o.parent()->path() : "";
+    const int n = o.parent() ? order[o.parent()]++ : roots++;
+    shown[o.path()] = web::describeNode(o, parent, n, r.x, r.y);
+  });
+  EXPECT_EQ(page.nodes, shown);
+}
+
+TEST(WebModule, ChangesListWhatChangedAndPatchToTheShownTree) {
+  Page page;
+  json first = page.look();
+  EXPECT_TRUE(first["full"]);
+  EXPECT_EQ(first["scene"], 0);
+  EXPECT_EQ(first["sceneName"], "Menü");
+  EXPECT_EQ(first["dil"], 2);
+  expectSameAsShown(page);
+  ASSERT_TRUE(page.nodes.count("Canvas/Play"));
+  EXPECT_EQ(page.nodes["Canvas/Play"]["button"]["interactable"], true);
+  EXPECT_FALSE(page.nodes["Canvas/Play"]["button"]["label"].get<std::string>().empty());
+
+  json quiet = page.look();
+  EXPECT_FALSE(quiet["full"]);
+  EXPECT_TRUE(quiet["nodes"].empty());
+  EXPECT_TRUE(quiet["removed"].empty());
+
+  // Into the mode choice: the menu's own nodes go, the new scene's come.
+  EXPECT_TRUE(page.module.tapPath("Canvas/Play"));
+  page.module.frames(1);
+  json next = page.look();
+  EXPECT_EQ(next["scene"], 1);
+  EXPECT_FALSE(next["removed"].empty());
+  EXPECT_FALSE(next["nodes"].empty());
+  EXPECT_FALSE(page.nodes.count("Canvas/Play"));
+  expectSameAsShown(page);
+
+  // A level game: answering recolours a button and opens a panel.
+  page.run("set level 1");
+  page.run("load 3");
+  page.look();
+  EXPECT_TRUE(page.module.tapPath("Canvas/SoruSistemi/A"));
+  page.module.frames(40);
+  json answered = page.look();
+  EXPECT_FALSE(answered["nodes"].empty());
+  expectSameAsShown(page);
+}
+
+TEST(WebModule, SoundsAndAddressesReachThePage) {
+  Page page;
+  json first = page.look();
+  ASSERT_EQ(first["sounds"].size(), 1u);  // the music, from the start
+  EXPECT_EQ(first["sounds"][0]["loop"], true);
+  EXPECT_EQ(first["volume"], 1);
+
+  // The toggle shows the button that turns the sound off.
+  EXPECT_TRUE(page.module.tapPath("Canvas/Sound/Volume"));
+  json muted = page.look();
+  EXPECT_EQ(muted["volume"], 0);
+  EXPECT_TRUE(page.module.tapPath("Canvas/MoreGames"));
+  json opened = page.look();
+  ASSERT_EQ(opened["opened"].size(), 1u);
+  EXPECT_EQ(opened["opened"][0], TRIVIA_MORE_GAMES_URL);
+  EXPECT_TRUE(page.look()["opened"].empty());  // each once
+  // The driver still sees the request as natively.
+  EXPECT_EQ(page.run("platform"), std::string("opened ") + TRIVIA_MORE_GAMES_URL + "\nok\n");
+}
+
+TEST(WebModule, RewardedAdvertRunsOnThePagesFramesAndPaysOnlyWhenWatched) {
+  Page page;
+  page.run("load 6");
+  page.module.frames(61);  // the advert loads in one second
+  const int before = page.gold();
+
+  // Closed early: no reward.
+  EXPECT_TRUE(page.module.tapPath("Canvas/Izle"));
+  json shown = page.look();
+  ASSERT_FALSE(shown["ad"].is_null());
+  EXPECT_EQ(shown["ad"]["kind"], "rewarded");
+  EXPECT_EQ(shown["ad"]["closable"], true);
+  EXPECT_EQ(shown["ad"]["words"]["tag"], "Ad");  // English, as stored
+  page.module.frames(120);
+  EXPECT_NEAR(page.look()["ad"]["remaining"].get<double>(), 3.0, 0.05);
+  const auto& close = eng::ads::HouseAdvert::kCloseButton;
+  EXPECT_TRUE(page.module.tap({close.x + close.w / 2, close.y + close.h / 2}));
+  page.module.frames(1);
+  EXPECT_TRUE(page.look()["ad"].is_null());
+  EXPECT_EQ(page.gold(), before);
+
+  // Watched to its end: it closes itself and pays once.
+  page.module.frames(61);
+  EXPECT_TRUE(page.module.tapPath("Canvas/Izle"));
+  EXPECT_FALSE(page.look()["ad"].is_null());
+  // A tap on the game under the advert is the advert's, and does nothing.
+  EXPECT_TRUE(page.module.tapPath("Canvas/Menu"));
+  EXPECT_EQ(page.module.host()->engine().sceneIndex(), 6);
+  page.module.frames(5 * 60 + 2);
+  EXPECT_TRUE(page.look()["ad"].is_null());
+  EXPECT_EQ(page.gold(), before + 20);
+  EXPECT_EQ(page.stored["altin"], std::to_string(before + 20));
+}
+
+TEST(WebModule, InterstitialClosesOnlyAfterItsLockByTapOrBackKey) {
+  for (bool byBack : {false, true}) {
+    SCOPED_TRACE(byBack ? "back key" : "close button");
+    Page page;
+    page.module.frames(1);
+    eng::ads::Sdk& sdk = page.module.host()->ads();
+    auto ad = sdk.createInterstitial("test");
+    ad->load(eng::ads::AdRequest::Builder().build());
+    page.module.frames(61);
+    ASSERT_TRUE(ad->isLoaded());
+    ad->show();
+    const auto& close = eng::ads::HouseAdvert::kCloseButton;
+    auto closeIt = [&] { return byBack ? page.module.back() : page.module.tap({close.x + 1, close.y + 1}); };
+    page.module.frames(60);
+    json locked = page.look();
+    EXPECT_EQ(locked["ad"]["kind"], "interstitial");
+    EXPECT_EQ(locked["ad"]["closable"], false);
+    closeIt();
+    EXPECT_EQ(sdk.showing(), ad.get()) << "closed before its lock ran out";
+    page.module.frames(2 * 60 + 2);  // past 3 s, whatever the rounding of the frames' sum
+    EXPECT_EQ(page.look()["ad"]["closable"], true);
+    closeIt();
+    EXPECT_EQ(sdk.showing(), nullptr);
+    // The back key that closed the advert did not also leave the scene.
+    EXPECT_EQ(page.module.host()->engine().sceneIndex(), 0);
+  }
+}
+
+TEST(WebModule, NothingRunsWhilePaused) {
+  Page page;
+  page.run("load 4");  // the survival clock
+  page.module.frames(30);
+  const double time = page.module.host()->engine().time();
+  const std::string clock = page.run("field Survival zaman");
+  page.module.pause(true);
+  EXPECT_EQ(page.module.frames(600), 0);
+  EXPECT_FALSE(page.module.tapPath("Canvas/SoruPanel/A"));
+  EXPECT_FALSE(page.module.back());
+  EXPECT_EQ(page.module.host()->engine().time(), time);
+  EXPECT_EQ(page.run("field Survival zaman"), clock);
+  page.module.pause(false);
+  EXPECT_EQ(page.module.frames(6), 6);
+  EXPECT_GT(page.module.host()->engine().time(), time);
+}
+
+TEST(WebModule, StartAndCommandsAnswerAsTheExportsSay) {
+  Page page;
+  std::string out;
+  EXPECT_EQ(page.module.command("scene", out), web::Module::Ok);
+  EXPECT_EQ(out, "0 Menü\nok\n");
+  EXPECT_EQ(page.module.command("tap Canvas/Nowhere", out), web::Module::Error);
+  EXPECT_EQ(out, "error: no shown object at \"Canvas/Nowhere\"\n");
+  EXPECT_EQ(page.module.command("shot /tmp/x.png", out), web::Module::Error);
+  EXPECT_EQ(page.module.command("quit", out), web::Module::Quit);
+  EXPECT_EQ(out, "ok\n");
+  std::string error;
+  EXPECT_FALSE(page.module.start({}, error));
+  EXPECT_EQ(error, "already started");
+  EXPECT_FALSE(page.module.tapPath("Canvas/Nowhere"));
+}
+
+TEST(WebModule, BrokenSceneStopsTheStartWithItsMessage) {
+  auto scenes = shippedScenes();
+  for (auto& s : scenes)
+    if (s.file.ends_with("/2_levels.json")) s.text = "{\"name\": \"Levels\", \"objects\": 3}";
+  web::Module module(std::move(scenes), {[](std::string_view) { return std::nullopt; }, [](auto, auto) {}});
+  module.hostLog("store: a note from the host");
+  std::string error;
+  web::StartOptions o;
+  o.logToStderr = false;
+  EXPECT_FALSE(module.start(o, error));
+  EXPECT_EQ(error, "content/scenes/2_levels.json: (scene): objects: expected a list of objects");
+  EXPECT_FALSE(module.started());
+  std::string out;
+  EXPECT_EQ(module.command("scene", out), web::Module::Error);
+  EXPECT_EQ(module.frames(10), 0);
+  EXPECT_EQ(module.changes(), "{}");
+}
+
+TEST(WebModule, HostLinesComeFirstInTheLog) {
+  Page page;  // started: a line now goes straight in
+  page.module.hostLog("store: saving works again");
+  EXPECT_EQ(page.run("log"), "store: saving works again\nok\n");
+
+  web::Module module(shippedScenes(), {[](std::string_view) { return std::nullopt; }, [](auto, auto) {}});
+  module.hostLog("store: progress.json is damaged (not JSON); moved it aside");
+  std::string error;
+  web::StartOptions o;
+  o.logToStderr = false;
+  ASSERT_TRUE(module.start(o, error)) << error;
+  std::string out;
+  module.command("log", out);
+  EXPECT_TRUE(out.starts_with("store: progress.json is damaged (not JSON); moved it aside\n")) << out;
+}
+
+}  // namespace
