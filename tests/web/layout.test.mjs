@@ -136,3 +136,21 @@ test('every question and option of the four banks fits the play scenes on a phon
     assert.deepEqual(bad, [], `${language}: cut off`);
   }
 });
+
+test('on a wide window the stage is letterboxed in the middle, and taps land on what they touch', async () => {
+  const wide = await launch({ viewport: { width: 900, height: 600 } });
+  try {
+    const page = await openGame(wide.context, wide.url);
+    const stage = await page.$eval('#stage', (el) => el.getBoundingClientRect().toJSON());
+    const expected = [(900 - 337.5) / 2, 0, 337.5, 600];
+    [stage.x, stage.y, stage.width, stage.height].forEach((v, i) =>
+      assert.ok(Math.abs(v - expected[i]) < 0.5, `stage ${JSON.stringify(stage)} at ${expected}`));
+    // Each language button, tapped by its place on the screen.
+    await tap(page, 'Canvas/Languages/FR');
+    await waitFor(page, 'Canvas/Play');
+    assert.equal(await page.evaluate(() => localStorage.getItem('trivia.dil')), '4');
+    assert.equal((await page.textContent('[data-path="Canvas/Play"]')).trim(), 'Jouer');
+  } finally {
+    await wide.close();
+  }
+});

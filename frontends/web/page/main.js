@@ -28,12 +28,17 @@ function fail(message) {
   console.error(message);
 }
 
+// The stage is zoomed rather than scaled, so the browser lays it out at the
+// screen's own size: the pieces of a stretched image meet on whole pixels.
 function fitStage(stage) {
   const frame = $('game');
   const w = frame.clientWidth, h = frame.clientHeight;
   const k = Math.min(w / 1080, h / 1920);
-  const x = (w - 1080 * k) / 2, y = (h - 1920 * k) / 2;
-  for (const el of [stage, $('advert')]) el.style.transform = `translate(${x}px, ${y}px) scale(${k})`;
+  for (const el of [stage, $('advert')]) {
+    el.style.zoom = String(k);
+    el.style.left = `${(w - 1080 * k) / 2 / k}px`;
+    el.style.top = `${(h - 1920 * k) / 2 / k}px`;
+  }
 }
 
 async function start() {
