@@ -30,10 +30,10 @@ export function findChromium() {
 }
 
 // Serves the site and opens a browser profile of its own. Call close() after.
-export async function launch({ reducedMotion = 'no-preference', viewport = PHONE } = {}) {
+export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE } = {}) {
   if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'trivia.wasm')))
     throw new Error(`${SITE} holds no built site: run make web`);
-  const { server, url } = await serve(SITE);
+  const { server, url } = await serve(site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-web-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),

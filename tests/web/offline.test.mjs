@@ -4,7 +4,10 @@
 
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes } from './harness.mjs';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, SITE } from './harness.mjs';
 
 let browser;
 beforeEach(async () => {
@@ -91,4 +94,20 @@ test('a hidden page: game time stops, and goes on when shown again', async () =>
   await page.waitForFunction(([s, t]) => parseFloat(document.querySelector(s).textContent) < t - 0.2,
     [sel('Canvas/Zaman'), stopped], { timeout: 10000 });
   assert.deepEqual(page.errors, []);
+});
+
+test('a site without its module says so, in words, instead of a blank page', async () => {
+  await browser.close();
+  const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-site-'));
+  fs.cpSync(SITE, broken, { recursive: true });
+  fs.rmSync(path.join(broken, 'trivia.wasm'));
+  browser = await launch({ site: broken });
+  try {
+    const page = watch(await browser.context.newPage());
+    await page.goto(browser.url);
+    await page.waitForSelector('#failure:not([hidden])', { timeout: 10000 });
+    assert.match(await page.textContent('#failure'), /could not start: trivia\.wasm: 404/);
+  } finally {
+    fs.rmSync(broken, { recursive: true, force: true });
+  }
 });

@@ -80,3 +80,26 @@ test('a damaged value reads 0 for its key alone; the other six are kept', async 
     await page.close();
   }
 });
+
+test('a browser that refuses every write: the game plays on, says so in its log, and keeps gold while open', async () => {
+  await browser.context.addInitScript(() => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('the quota is exceeded', 'QuotaExceededError');
+    };
+  });
+  const page = await openGame(browser.context, browser.url);
+  await tap(page, 'Canvas/Languages/EN');  // a first launch: the language and 100 gold are written
+  await waitFor(page, 'Canvas/Play');
+  await until(() => page.logLines.some((l) => l.startsWith('storage: cannot write')));
+  assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Play', 'the chosen language holds');
+  await tap(page, 'Canvas/Market');
+  await tapUntilAdvert(page, 'Canvas/Izle');
+  await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
+  await tap(page, 'Canvas/Menu');
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Levels');
+  await tap(page, 'Canvas/Levels/Level1');
+  await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === '120',
+    sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
+  assert.deepEqual(page.errors, []);
+});
