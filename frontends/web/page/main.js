@@ -71,12 +71,18 @@ async function start() {
     },
   });
   let beforeAdvert = null;
+  const domTimes = [];  // ms of DOM work for each drawn change list (the last 600), for make bench
 
   // Applies what changed since the last call.
   function draw() {
     if (dead) return;
     const changes = game.changes();
+    const t0 = performance.now();
     const result = renderer.apply(changes);
+    if (result.listed.length || result.removed.length) {
+      domTimes.push(performance.now() - t0);
+      if (domTimes.length > 600) domTimes.shift();
+    }
     const appeared = advert.update(changes.ad);
     if (appeared) {
       beforeAdvert = document.activeElement;
@@ -149,7 +155,8 @@ async function start() {
   // The music and the clicks load once the first picture is up.
   requestAnimationFrame(() => setTimeout(() => sound.preload(['sounds/music.wav', 'sounds/click.wav']), 0));
   registerWorker();
-  window.trivia = { sound, live };
+  window.trivia = { sound, live, domTimes };
+  performance.mark('trivia-interactive');
 }
 
 start().catch((error) => fail(`The game could not start: ${error.message || error}`));
