@@ -55,6 +55,8 @@ bench: deps web
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target trivia_bench bare_window > $(BENCH_BUILD)/build.log 2>&1 \
 	  || { cat $(BENCH_BUILD)/build.log; exit 1; }
 	@$(BENCH_BUILD)/bench/game/trivia_bench
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
+	@node bench/web/page.mjs $(WEB_BUILD)/site
 
 # `make soak`: ten million events of the seeded random player, in Release.
 SOAK_BUILD ?= build-soak

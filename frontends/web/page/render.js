@@ -24,16 +24,25 @@ function nameOf(path) {
   return path.slice(path.lastIndexOf('/') + 1);
 }
 
+const fits = (line, box) => line.scrollWidth <= box.w + 0.5 && line.offsetHeight <= box.h + 0.5;
+
 // A text shrinks in steps of a tenth of its size until it fits its box.
 export function fitText(line, box, size) {
   const floor = Math.min(size, Math.max(6, Math.ceil(size / 2)));
   let px = size;
   for (;;) {
     line.style.fontSize = `${px}px`;
-    const fits = line.scrollWidth <= box.w + 0.5 && line.offsetHeight <= box.h + 0.5;
-    if (fits || px <= floor) return px;
+    if (fits(line, box) || px <= floor) return px;
     px = Math.max(floor, Math.min(px - 1, Math.floor(px * 0.9)));
   }
+}
+
+// Fits many texts with one layout for all that fit at their own size (most
+// do), and shrinks the others one by one.
+function fitAll(items) {
+  for (const it of items) it.line.style.fontSize = `${it.size}px`;
+  const tooBig = items.filter((it) => it.line.isConnected && !fits(it.line, it.box));
+  for (const it of tooBig) fitText(it.line, it.box, it.size);
 }
 
 export class Renderer {
@@ -44,6 +53,7 @@ export class Renderer {
     this.stage = stage;
     this.reducedMotion = reducedMotion;
     this.held = new Map();  // path -> { el, node, img, txt, line }
+    this.toFit = [];        // texts written in this change list, fitted at its end
   }
 
   // Elements by path, for input and focus.
@@ -93,6 +103,8 @@ export class Renderer {
       if (button) touched.add(button);
     }
     for (const button of touched) this.name(button);
+    fitAll(this.toFit);
+    this.toFit = [];
     return result;
   }
 
@@ -206,7 +218,7 @@ export class Renderer {
     h.line.style.color = rgba(text.color);
     h.line.style.fontWeight = text.bold ? 'bold' : 'normal';
     const [, , w, hgt] = h.node.rect;
-    fitText(h.line, { w, h: hgt }, text.size);
+    this.toFit.push({ line: h.line, box: { w, h: hgt }, size: text.size });
   }
 
   // A button is named by the texts it shows, as any page's button; one that
