@@ -84,6 +84,8 @@ async function start() {
       if (domTimes.length > 600) domTimes.shift();
     }
     const appeared = advert.update(changes.ad);
+    // Under an advert the game is out of reach of taps, keys and screen readers.
+    if (stage.inert !== advert.showing) stage.inert = advert.showing;
     if (appeared) {
       beforeAdvert = document.activeElement;
       advert.close.focus({ preventScroll: true });
