@@ -50,7 +50,8 @@ async function firstStart() {
       const files = new Map();
       page.on('response', async (r) => {
         const u = new URL(r.url());
-        if (u.pathname.startsWith('/sounds/')) return;
+        // The music and clicks load after the first picture; the icons are the home screen's.
+        if (u.pathname.startsWith('/sounds/') || u.pathname.startsWith('/icons/')) return;
         const file = path.join(site, u.pathname === '/' ? 'index.html' : decodeURIComponent(u.pathname));
         if (fs.existsSync(file)) files.set(u.pathname, zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length);
       });
@@ -72,7 +73,7 @@ async function firstStart() {
       await b.close();
     }
   }
-  row('first start: bytes gzipped (HTML, JS, CSS, wasm, images, font)', kb(bytes), '<= 250 KB', bytes <= 250 * 1024);
+  row('first start: bytes gzipped (HTML, JS, CSS, wasm, images, font; not the icons)', kb(bytes), '<= 250 KB', bytes <= 250 * 1024);
   const music = fs.statSync(path.join(site, 'sounds/music.opus')).size;
   row('the music (sounds/music.opus)', kb(music), '<= 150 KB', music <= 150 * 1024);
   row(`navigation to an interactive menu, CPU x4 (median of ${loads})`, `${median(first).toFixed(0)} ms`, '<= 250 ms', median(first) <= 250);

@@ -14,6 +14,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { slimPng } from './png.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const defaults = {
@@ -52,7 +53,8 @@ function run(tool, args) {
   }
 }
 
-// The characters the game's texts use, and the advert's card suits.
+// The characters the game's texts use, and the advert's card suits. No
+// hinting: it would double the font, and phones' screens smooth the glyphs anyway.
 const GLYPHS = 'U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2660-2667';
 
 const PAGE_FILES = ['index.html', 'style.css', 'manifest.webmanifest', 'main.js', 'render.js', 'advert.js',
@@ -63,7 +65,12 @@ function main() {
   const o = options(process.argv.slice(2));
   need(path.join(o.site, 'trivia.wasm'));
   const images = need(path.join(o.site, 'images'));
-  if (!fs.readdirSync(images).some((f) => f.endsWith('.png'))) die(`${images} holds no image`);
+  const pngs = fs.readdirSync(images).filter((f) => f.endsWith('.png'));
+  if (!pngs.length) die(`${images} holds no image`);
+  for (const f of pngs) {
+    const slim = slimPng(fs.readFileSync(path.join(images, f)));
+    if (slim) fs.writeFileSync(path.join(images, f), slim);
+  }
   for (const dir of ['sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(o.site, dir), { recursive: true });
 
   for (const f of PAGE_FILES) fs.copyFileSync(need(path.join(o.page, f)), path.join(o.site, f));
@@ -81,7 +88,7 @@ function main() {
 
   for (const face of ['DejaVuSans', 'DejaVuSans-Bold'])
     run('pyftsubset', [need(path.join(o.fonts, `${face}.ttf`)), `--unicodes=${GLYPHS}`, '--flavor=woff2',
-      '--layout-features=kern,liga', `--output-file=${path.join(o.site, 'fonts', `${face}.woff2`)}`]);
+      '--layout-features=kern,liga', '--no-hinting', `--output-file=${path.join(o.site, 'fonts', `${face}.woff2`)}`]);
   // The fonts' licence travels with them (a machine without /usr/share/doc says so instead).
   const licence = '/usr/share/doc/fonts-dejavu-core/copyright';
   if (fs.existsSync(licence)) fs.copyFileSync(licence, path.join(o.site, 'fonts', 'LICENSE.txt'));
