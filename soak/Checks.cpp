@@ -155,12 +155,7 @@ std::string Checker::checkLevelGame(const Progress& now) {
   const int skor = Controller::integer(*sk, c.skor);
   const int level = Controller::integer(*sk, c.level);
   const int gold = Controller::integer(*sk, c.altinSayisi);
-  std::vector<int> asked;
-  if (c.sorulanSorular) {
-    auto j = c.sorulanSorular->get(*sk);
-    asked.reserve(j.size());
-    for (auto& v : j) asked.push_back(v.get<int>());
-  }
+  std::vector<int> asked = Controller::list<int32_t>(*sk, c.sorulanSorular);
   auto at = [&] { return " in a level game (level " + str(level) + ", " + str(k) + " answers, score " + str(skor) + ")"; };
 
   if (skor < 0 || skor > k || k > kQuestionsPerLevel) return "score/answers out of order" + at();

@@ -75,9 +75,7 @@ std::string Player::rightLetter() {
   const int dil = host_.store().read("dil");
   auto& answers = answersByLanguage_[dil];
   if (answers.empty()) {
-    auto j = which->dogruCevaplar->get(*c);
-    if (j.is_array())
-      for (auto& a : j) answers.push_back(a.is_string() ? a.get<std::string>() : "");
+    answers = Controller::list<std::string>(*c, which->dogruCevaplar);
   }
   const int k = Controller::integer(*c, which->kacinciSoru);
   return k >= 0 && k < static_cast<int>(answers.size()) ? answers[k] : std::string();

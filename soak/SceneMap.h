@@ -7,9 +7,8 @@
 // that a scene load has destroyed.
 
 #include <string>
+#include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/TypeInfo.h"
@@ -31,8 +30,17 @@ struct Controller {
   // An integer field's value; `otherwise` when the field is missing.
   static int integer(const eng::Component& c, const eng::FieldInfo* f, int otherwise = -1) {
     if (!f) return otherwise;
-    auto j = f->get(c);
-    return j.is_number_integer() ? j.get<int>() : otherwise;
+    const eng::FieldValue v = f->get(c);
+    const int32_t* n = std::get_if<int32_t>(&v);
+    return n ? *n : otherwise;
+  }
+  // A list field's value; empty when the field is missing or holds another type.
+  template <class V>
+  static std::vector<V> list(const eng::Component& c, const eng::FieldInfo* f) {
+    if (!f) return {};
+    eng::FieldValue v = f->get(c);
+    auto* l = std::get_if<std::vector<V>>(&v);
+    return l ? std::move(*l) : std::vector<V>();
   }
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/Host.h"
@@ -104,7 +105,9 @@ BENCHMARK(storeWrite)->Name("store_write")->Unit(benchmark::kMicrosecond);
 
 int fieldInt(const eng::Component& c, const char* name) {
   const eng::FieldInfo* f = c.type().field(name);
-  return f ? f->get(c).get<int>() : -1;
+  if (!f) return -1;
+  const eng::FieldValue v = f->get(c);
+  return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -1;
 }
 
 eng::Vec2 centre(eng::Host& host, const std::string& path) {
@@ -131,8 +134,10 @@ void levelGame(benchmark::State& state) {
     return found;
   };
   std::vector<std::string> letters;
-  if (auto* sk = controller())
-    for (auto& l : sk->type().field("dogruCevaplar")->get(*sk)) letters.push_back(l.get<std::string>());
+  if (auto* sk = controller()) {
+    eng::FieldValue v = sk->type().field("dogruCevaplar")->get(*sk);
+    if (auto* list = std::get_if<std::vector<std::string>>(&v)) letters = std::move(*list);
+  }
   if (letters.size() < 48) return state.SkipWithError("no level game in scene 3");
   const eng::Vec2 next = centre(*host, "Canvas/DogruPanel/Devam");
   std::vector<eng::Vec2> answer;

@@ -44,7 +44,8 @@ for (let i = 0; i < 11; ++i) {
 }
 console.log(`instantiate_ms ${median(inside).toFixed(2)}`);
 
-// As the native bench: load the scene, let it settle, then time plain frames.
+// As the native bench: load the scene, let it settle, then time plain frames
+// (the driver's `frames`: the engine's frame and nothing of the page's).
 const frames = 20000;
 for (let scene = 0; scene < 7; ++scene) {
   const g = await openTrivia(wasm, { store: store(), write: () => {} });
@@ -54,7 +55,7 @@ for (let scene = 0; scene < 7; ++scene) {
   const samples = [];
   for (let k = 0; k < 5; ++k) {
     const t0 = process.hrtime.bigint();
-    g.frames(frames);
+    g.command(`frames ${frames}`);
     samples.push(Number(process.hrtime.bigint() - t0) / 1e3 / frames);
   }
   console.log(`frame_us.${scene} ${median(samples).toFixed(3)}`);

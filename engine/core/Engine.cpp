@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ads/Ads.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Assert.h"
@@ -64,35 +62,8 @@ class SceneBuilder {
   }
 
   void wire(Component& c, const ComponentDesc& d) {
-    for (auto& [field, value] : d.fields) {
-      FieldValue v;
-      switch (field->kind) {
-        case FieldKind::Int: v = value.get<int64_t>(); break;
-        case FieldKind::Float: v = value.get<double>(); break;
-        case FieldKind::Bool: v = value.get<bool>(); break;
-        case FieldKind::String:
-        case FieldKind::Asset: v = value.get<std::string>(); break;
-        case FieldKind::Color:
-          v = Color{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
-          break;
-        case FieldKind::Enum: {
-          auto& names = field->enumNames;
-          v = static_cast<int64_t>(std::find(names.begin(), names.end(), value.get<std::string>()) - names.begin());
-          break;
-        }
-        case FieldKind::ObjectList:
-        case FieldKind::ButtonList:
-        case FieldKind::TextList: {
-          std::vector<Object*> list;
-          for (auto& p : value) list.push_back(at(p.get<std::string>()));
-          v = std::move(list);
-          break;
-        }
-        case FieldKind::FloatList: v = value.get<std::vector<float>>(); break;
-        default: v = value.is_null() ? nullptr : at(value.get<std::string>()); break;
-      }
-      field->set(c, v);
-    }
+    const ObjectLookup lookup = [this](const std::string& path) { return at(path); };
+    for (auto& [field, value] : d.fields) field->set(c, value, lookup);
   }
 
   void bind(Button& b, const ObjectDesc& d) {
@@ -194,7 +165,7 @@ Button* Engine::buttonAt(Vec2 point) const {
 void Engine::runFrameSteps(Object& o) {
   if (!o.activeSelf()) return;
   for (std::size_t i = 0; i < o.components().size(); ++i) o.components()[i]->frame();
-  for (std::size_t i = 0; i < o.childCount(); ++i) runFrameSteps(*o.child(i));
+  for (std::size_t i = 0; i < o.children().size(); ++i) runFrameSteps(*o.children()[i]);
 }
 
 void Engine::invoke(Component& component, std::string_view method, double seconds) {

@@ -78,7 +78,6 @@ class Engine {
   int sceneIndex() const { return index_; }  // the old scene's until a request takes effect
   const std::string& sceneName() const;
   bool requestScene(int index);      // takes effect after the frame; false (and a log line) if out of range
-  bool sceneRequested() const { return requested_ >= 0; }
 
   // --- the frame
   void frame(double seconds, const FrameInput& input = {}, const std::function<void()>& draw = {});

@@ -25,12 +25,6 @@ Object* Object::child(std::size_t index) const {
   return index < children_.size() ? children_[index].get() : nullptr;
 }
 
-Object* Object::findChild(std::string_view name) const {
-  for (auto& c : children_)
-    if (c->name_ == name) return c.get();
-  return nullptr;
-}
-
 Rect Object::canvasRect() const {
   Rect r = rect;
   for (const Object* p = parent_; p; p = p->parent_) {

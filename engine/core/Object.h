@@ -36,7 +36,6 @@ class Object {
   Object* parent() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }
   Object* child(std::size_t index) const;  // nullptr past the end
-  Object* findChild(std::string_view name) const;
   const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
 
   Rect rect;                // relative to the parent

@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
+
+#include <nlohmann/json.hpp>
+
+// The loader runs where exceptions are not at hand (the browser build): the
+// JSON is parsed with exceptions off, every value is checked before it is
+// read, and a refusal travels back as a return value.
 
 namespace eng {
 
@@ -11,299 +19,339 @@ using nlohmann::json;
 
 namespace {
 
-// Thrown inside the parser only; parseScene turns it into the one message.
+// What a reference needs at the object it names.
+enum class Needs { Object, Text, Button, Image, Sound, Component };
+
+// What each kind of field takes in a scene file, in FieldKind's order.
+struct KindRule {
+  const char* expected;  // for messages: "expected <this>"
+  bool reference;        // must be given unless the table marks it optional
+  Needs needs;           // for references and lists of them: what each named object must carry
+};
+constexpr KindRule kRules[] = {
+    {"an integer", false, Needs::Object},                                   // Int
+    {"a number", false, Needs::Object},                                     // Float
+    {"true or false", false, Needs::Object},                                // Bool
+    {"a text", false, Needs::Object},                                       // String
+    {"an image asset name", false, Needs::Object},                          // Asset
+    {"a colour [r, g, b, a] with components 0..1", false, Needs::Object},  // Color
+    {"one of the names", false, Needs::Object},                             // Enum
+    {"an object path", true, Needs::Object},                                // ObjectRef
+    {"the path of an object with a text", true, Needs::Text},               // TextRef
+    {"the path of an object with a button", true, Needs::Button},           // ButtonRef
+    {"the path of an object with an image", true, Needs::Image},            // ImageRef
+    {"the path of an object with a sound", true, Needs::Sound},             // SoundRef
+    {"the path of an object with the component", true, Needs::Component},   // ComponentRef
+    {"a list of object paths", true, Needs::Object},                        // ObjectList
+    {"a list of paths of objects with a button", true, Needs::Button},      // ButtonList
+    {"a list of paths of objects with a text", true, Needs::Text},          // TextList
+    {"a list of numbers", false, Needs::Object},                            // FloatList
+    {"a value set by code", false, Needs::Object},                          // IntList
+    {"a value set by code", false, Needs::Object},                          // StringList
+};
+static_assert(std::size(kRules) == static_cast<std::size_t>(FieldKind::StringList) + 1,
+              "one rule for each kind of field");
+const KindRule& rule(FieldKind k) { return kRules[static_cast<std::size_t>(k)]; }
+
+// The first refusal met; parseScene turns it into the one message.
 struct SceneError {
   std::string where;  // object path, or "" for the file itself
   std::string field;  // "" when the object itself is at fault
   std::string what;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& field, const std::string& what) {
-  throw SceneError{where, field, what};
-}
-
-const char* kindWord(FieldKind k) {
-  switch (k) {
-    case FieldKind::Int: return "an integer";
-    case FieldKind::Float: return "a number";
-    case FieldKind::Bool: return "true or false";
-    case FieldKind::String: return "a text";
-    case FieldKind::Asset: return "an image asset name";
-    case FieldKind::Color: return "a colour [r, g, b, a] with components 0..1";
-    case FieldKind::Enum: return "one of the names";
-    case FieldKind::ObjectRef: return "an object path";
-    case FieldKind::TextRef: return "the path of an object with a text";
-    case FieldKind::ButtonRef: return "the path of an object with a button";
-    case FieldKind::ImageRef: return "the path of an object with an image";
-    case FieldKind::SoundRef: return "the path of an object with a sound";
-    case FieldKind::ComponentRef: return "the path of an object with the component";
-    case FieldKind::ObjectList: return "a list of object paths";
-    case FieldKind::ButtonList: return "a list of paths of objects with a button";
-    case FieldKind::TextList: return "a list of paths of objects with a text";
-    case FieldKind::FloatList: return "a list of numbers";
-    case FieldKind::IntList:
-    case FieldKind::StringList: return "a value set by code";
-  }
-  return "a value";
-}
-
 // A reference the second pass must find in the finished tree.
 struct PendingRef {
   std::string where, field, path;
-  FieldKind kind;
-  std::string componentType;  // for ComponentRef and bindings
+  Needs needs;
+  std::string componentType;  // for Needs::Component
 };
 
+bool isInt32(const json& v) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+  return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+}
+
+// Every check returns false once it has recorded a refusal; callers return
+// at once, so the first refusal is the one reported.
 class Parser {
  public:
-  Parser(const Registry& types) : types_(types) {}
+  explicit Parser(const Registry& types) : types_(types) {}
 
-  SceneDesc parse(const json& root) {
-    SceneDesc scene;
-    if (!root.is_object()) fail("", "", "the file must hold a JSON object");
-    for (auto& [key, _] : root.items())
-      if (key != "name" && key != "objects") fail("", key, "unknown key");
-    if (!root.contains("name") || !root["name"].is_string() || root["name"].get<std::string>().empty())
-      fail("", "name", "expected the scene's name, a non-empty text");
-    scene.name = root["name"];
-    if (!root.contains("objects") || !root["objects"].is_array())
-      fail("", "objects", "expected a list of objects");
-    scene.objects = objects(root["objects"], "");
+  const SceneError& error() const { return error_; }
+
+  bool parse(const json& root, SceneDesc& scene) {
+    if (!root.is_object()) return fail("", "", "the file must hold a JSON object");
+    for (auto& item : root.items())
+      if (item.key() != "name" && item.key() != "objects") return fail("", item.key(), "unknown key");
+    const json* name = member(root, "name");
+    if (!name || !name->is_string() || name->get_ref<const std::string&>().empty())
+      return fail("", "name", "expected the scene's name, a non-empty text");
+    scene.name = name->get<std::string>();
+    const json* list = member(root, "objects");
+    if (!list || !list->is_array()) return fail("", "objects", "expected a list of objects");
+    if (!objects(*list, "", scene.objects)) return false;
     for (auto& d : scene.objects) index(d, "");
-    for (auto& r : refs_) check(r);
-    return scene;
+    for (auto& r : refs_)
+      if (!check(r)) return false;
+    return true;
   }
 
  private:
-  std::vector<ObjectDesc> objects(const json& list, const std::string& parentPath) {
-    std::vector<ObjectDesc> out;
-    std::set<std::string> names;
-    for (auto& j : list) {
-      ObjectDesc d = object(j, parentPath);
-      if (!names.insert(d.name).second)
-        fail(join(parentPath, d.name), "name", "another object of the same parent has this name");
-      out.push_back(std::move(d));
-    }
-    return out;
+  bool fail(const std::string& where, const std::string& field, const std::string& what) {
+    error_ = {where, field, what};
+    return false;
+  }
+
+  static const json* member(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
   }
 
   static std::string join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
   }
 
-  ObjectDesc object(const json& j, const std::string& parentPath) {
+  bool objects(const json& list, const std::string& parentPath, std::vector<ObjectDesc>& out) {
+    std::set<std::string> names;
+    for (auto& j : list) {
+      ObjectDesc d;
+      if (!object(j, parentPath, d)) return false;
+      if (!names.insert(d.name).second)
+        return fail(join(parentPath, d.name), "name", "another object of the same parent has this name");
+      out.push_back(std::move(d));
+    }
+    return true;
+  }
+
+  bool object(const json& j, const std::string& parentPath, ObjectDesc& d) {
     const std::string anon = join(parentPath, "?");
-    if (!j.is_object()) fail(anon, "", "expected an object");
-    if (!j.contains("name") || !j["name"].is_string()) fail(anon, "name", "expected a text");
-    ObjectDesc d;
-    d.name = j["name"];
+    if (!j.is_object()) return fail(anon, "", "expected an object");
+    const json* name = member(j, "name");
+    if (!name || !name->is_string()) return fail(anon, "name", "expected a text");
+    d.name = name->get<std::string>();
     if (d.name.empty() || d.name.find('/') != std::string::npos)
-      fail(anon, "name", "a name must be non-empty and hold no '/'");
+      return fail(anon, "name", "a name must be non-empty and hold no '/'");
     const std::string path = join(parentPath, d.name);
     static const std::set<std::string> kKeys = {"name", "tag", "shown", "rect", "image", "text",
                                                 "button", "sound", "components", "children"};
-    for (auto& [key, _] : j.items())
-      if (!kKeys.count(key)) fail(path, key, "unknown key");
-    if (j.contains("tag")) d.tag = str(j["tag"], path, "tag");
-    if (j.contains("shown")) d.shown = boolean(j["shown"], path, "shown");
-    if (j.contains("rect")) d.rect = rect(j["rect"], path);
-    if (j.contains("image")) d.image = image(j["image"], path);
-    if (j.contains("text")) d.text = text(j["text"], path);
-    if (j.contains("button")) button(j["button"], path, d);
-    if (j.contains("sound")) d.sound = sound(j["sound"], path);
-    if (j.contains("components")) {
-      if (!j["components"].is_array()) fail(path, "components", "expected a list");
-      for (auto& c : j["components"]) d.components.push_back(component(c, path));
+    for (auto& item : j.items())
+      if (!kKeys.count(item.key())) return fail(path, item.key(), "unknown key");
+    if (const json* v = member(j, "tag"); v && !str(*v, path, "tag", d.tag)) return false;
+    if (const json* v = member(j, "shown"); v && !boolean(*v, path, "shown", d.shown)) return false;
+    if (const json* v = member(j, "rect"); v && !rect(*v, path, d.rect)) return false;
+    if (const json* v = member(j, "image"); v && !image(*v, path, d.image.emplace())) return false;
+    if (const json* v = member(j, "text"); v && !text(*v, path, d.text.emplace())) return false;
+    if (const json* v = member(j, "button"); v && !button(*v, path, d)) return false;
+    if (const json* v = member(j, "sound"); v && !sound(*v, path, d.sound.emplace())) return false;
+    if (const json* list = member(j, "components")) {
+      if (!list->is_array()) return fail(path, "components", "expected a list");
+      for (auto& c : *list)
+        if (!component(c, path, d.components.emplace_back())) return false;
     }
-    if (j.contains("children")) {
-      if (!j["children"].is_array()) fail(path, "children", "expected a list of objects");
-      d.children = objects(j["children"], path);
+    if (const json* list = member(j, "children")) {
+      if (!list->is_array()) return fail(path, "children", "expected a list of objects");
+      if (!objects(*list, path, d.children)) return false;
     }
-    return d;
+    return true;
   }
 
-  static void keys(const json& j, const std::string& path, const std::string& what,
-                   std::initializer_list<const char*> allowed) {
-    if (!j.is_object()) fail(path, what, "expected an object");
+  bool keys(const json& j, const std::string& path, const std::string& what,
+            std::initializer_list<const char*> allowed) {
+    if (!j.is_object()) return fail(path, what, "expected an object");
     for (auto& item : j.items()) {
       // A named copy, not a structured binding: clang before 16 cannot capture those.
       const std::string& key = item.key();
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
-        fail(path, what + "." + key, "unknown key");
+        return fail(path, what + "." + key, "unknown key");
     }
+    return true;
   }
 
-  static std::string str(const json& j, const std::string& path, const std::string& field) {
-    if (!j.is_string()) fail(path, field, "expected a text");
-    return j.get<std::string>();
+  bool str(const json& j, const std::string& path, const std::string& field, std::string& out) {
+    if (!j.is_string()) return fail(path, field, "expected a text");
+    out = j.get<std::string>();
+    return true;
   }
-  static bool boolean(const json& j, const std::string& path, const std::string& field) {
-    if (!j.is_boolean()) fail(path, field, "expected true or false");
-    return j.get<bool>();
+  bool boolean(const json& j, const std::string& path, const std::string& field, bool& out) {
+    if (!j.is_boolean()) return fail(path, field, "expected true or false");
+    out = j.get<bool>();
+    return true;
   }
-  static double number(const json& j, const std::string& path, const std::string& field) {
-    if (!j.is_number()) fail(path, field, "expected a number");
-    return j.get<double>();
+  bool number(const json& j, const std::string& path, const std::string& field, float& out) {
+    if (!j.is_number()) return fail(path, field, "expected a number");
+    out = static_cast<float>(j.get<double>());
+    return true;
   }
-  static Rect rect(const json& j, const std::string& path) {
+  bool rect(const json& j, const std::string& path, Rect& out) {
     if (!j.is_array() || j.size() != 4 || !std::all_of(j.begin(), j.end(), [](auto& v) { return v.is_number(); }))
-      fail(path, "rect", "expected [x, y, w, h]");
-    Rect r{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-    if (r.w < 0 || r.h < 0) fail(path, "rect", "width and height must not be negative");
-    return r;
+      return fail(path, "rect", "expected [x, y, w, h]");
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    if (out.w < 0 || out.h < 0) return fail(path, "rect", "width and height must not be negative");
+    return true;
   }
-  static Color color(const json& j, const std::string& path, const std::string& field) {
+  bool color(const json& j, const std::string& path, const std::string& field, Color& out) {
     bool ok = j.is_array() && j.size() == 4 && std::all_of(j.begin(), j.end(), [](auto& v) {
                 return v.is_number() && v.template get<double>() >= 0 && v.template get<double>() <= 1;
               });
-    if (!ok) fail(path, field, "expected a colour [r, g, b, a] with components 0..1");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    if (!ok) return fail(path, field, "expected a colour [r, g, b, a] with components 0..1");
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    return true;
   }
-  static Image image(const json& j, const std::string& path) {
-    keys(j, path, "image", {"color", "asset"});
-    Image im;
-    if (j.contains("color")) im.color = color(j["color"], path, "image.color");
-    if (j.contains("asset")) im.asset = str(j["asset"], path, "image.asset");
-    return im;
+  bool image(const json& j, const std::string& path, Image& im) {
+    if (!keys(j, path, "image", {"color", "asset"})) return false;
+    if (const json* v = member(j, "color"); v && !color(*v, path, "image.color", im.color)) return false;
+    if (const json* v = member(j, "asset"); v && !str(*v, path, "image.asset", im.asset)) return false;
+    return true;
   }
-  static Text text(const json& j, const std::string& path) {
-    keys(j, path, "text", {"text", "size", "color", "align", "bold"});
-    Text t;
-    if (j.contains("text")) t.text = str(j["text"], path, "text.text");
-    if (j.contains("size")) {
-      t.size = static_cast<float>(number(j["size"], path, "text.size"));
-      if (t.size <= 0) fail(path, "text.size", "expected a size above 0");
+  bool text(const json& j, const std::string& path, Text& t) {
+    if (!keys(j, path, "text", {"text", "size", "color", "align", "bold"})) return false;
+    if (const json* v = member(j, "text"); v && !str(*v, path, "text.text", t.text)) return false;
+    if (const json* v = member(j, "size")) {
+      if (!number(*v, path, "text.size", t.size)) return false;
+      if (t.size <= 0) return fail(path, "text.size", "expected a size above 0");
     }
-    if (j.contains("color")) t.color = color(j["color"], path, "text.color");
-    if (j.contains("align")) {
-      std::string a = str(j["align"], path, "text.align");
+    if (const json* v = member(j, "color"); v && !color(*v, path, "text.color", t.color)) return false;
+    if (const json* v = member(j, "align")) {
+      std::string a;
+      if (!str(*v, path, "text.align", a)) return false;
       if (a == "left") t.align = Align::Left;
       else if (a == "centre" || a == "center") t.align = Align::Centre;
       else if (a == "right") t.align = Align::Right;
-      else fail(path, "text.align", "expected left, centre or right");
+      else return fail(path, "text.align", "expected left, centre or right");
     }
-    if (j.contains("bold")) t.bold = boolean(j["bold"], path, "text.bold");
-    return t;
+    if (const json* v = member(j, "bold"); v && !boolean(*v, path, "text.bold", t.bold)) return false;
+    return true;
   }
-  static Sound sound(const json& j, const std::string& path) {
-    keys(j, path, "sound", {"clip", "volume", "loop", "playOnStart"});
-    Sound s;
-    if (!j.contains("clip")) fail(path, "sound.clip", "expected the clip's asset path");
-    s.clip = str(j["clip"], path, "sound.clip");
-    if (s.clip.empty()) fail(path, "sound.clip", "expected the clip's asset path");
-    if (j.contains("volume")) {
-      s.volume = static_cast<float>(number(j["volume"], path, "sound.volume"));
-      if (s.volume < 0 || s.volume > 1) fail(path, "sound.volume", "expected a volume 0..1");
+  bool sound(const json& j, const std::string& path, Sound& s) {
+    if (!keys(j, path, "sound", {"clip", "volume", "loop", "playOnStart"})) return false;
+    const json* clip = member(j, "clip");
+    if (!clip) return fail(path, "sound.clip", "expected the clip's asset path");
+    if (!str(*clip, path, "sound.clip", s.clip)) return false;
+    if (s.clip.empty()) return fail(path, "sound.clip", "expected the clip's asset path");
+    if (const json* v = member(j, "volume")) {
+      if (!number(*v, path, "sound.volume", s.volume)) return false;
+      if (s.volume < 0 || s.volume > 1) return fail(path, "sound.volume", "expected a volume 0..1");
     }
-    if (j.contains("loop")) s.loop = boolean(j["loop"], path, "sound.loop");
-    if (j.contains("playOnStart")) s.playOnStart = boolean(j["playOnStart"], path, "sound.playOnStart");
-    return s;
+    if (const json* v = member(j, "loop"); v && !boolean(*v, path, "sound.loop", s.loop)) return false;
+    if (const json* v = member(j, "playOnStart"); v && !boolean(*v, path, "sound.playOnStart", s.playOnStart))
+      return false;
+    return true;
   }
 
-  void button(const json& j, const std::string& path, ObjectDesc& d) {
-    keys(j, path, "button", {"interactable", "onClick"});
-    Button b;
-    if (j.contains("interactable")) b.interactable = boolean(j["interactable"], path, "button.interactable");
-    d.button = b;
-    if (!j.contains("onClick")) return;
-    if (!j["onClick"].is_array()) fail(path, "button.onClick", "expected a list of bindings");
+  bool button(const json& j, const std::string& path, ObjectDesc& d) {
+    if (!keys(j, path, "button", {"interactable", "onClick"})) return false;
+    Button& b = d.button.emplace();
+    if (const json* v = member(j, "interactable"); v && !boolean(*v, path, "button.interactable", b.interactable))
+      return false;
+    const json* onClick = member(j, "onClick");
+    if (!onClick) return true;
+    if (!onClick->is_array()) return fail(path, "button.onClick", "expected a list of bindings");
     int i = 0;
-    for (auto& c : j["onClick"]) {
-      std::string field = "button.onClick[" + std::to_string(i++) + "]";
-      keys(c, path, field, {"target", "component", "method", "arg"});
+    for (auto& c : *onClick) {
+      const std::string field = "button.onClick[" + std::to_string(i++) + "]";
+      if (!keys(c, path, field, {"target", "component", "method", "arg"})) return false;
       BindingDesc bd;
-      if (!c.contains("target")) fail(path, field + ".target", "expected an object path");
-      bd.target = str(c["target"], path, field + ".target");
-      if (!c.contains("component")) fail(path, field + ".component", "expected a component type");
-      std::string type = str(c["component"], path, field + ".component");
+      const json* target = member(c, "target");
+      if (!target) return fail(path, field + ".target", "expected an object path");
+      if (!str(*target, path, field + ".target", bd.target)) return false;
+      const json* component = member(c, "component");
+      if (!component) return fail(path, field + ".component", "expected a component type");
+      std::string type;
+      if (!str(*component, path, field + ".component", type)) return false;
       bd.type = types_.find(type);
-      if (!bd.type) fail(path, field + ".component", "unknown component type \"" + type + "\"");
-      if (!c.contains("method")) fail(path, field + ".method", "expected a method name");
-      std::string method = str(c["method"], path, field + ".method");
+      if (!bd.type) return fail(path, field + ".component", "unknown component type \"" + type + "\"");
+      const json* methodName = member(c, "method");
+      if (!methodName) return fail(path, field + ".method", "expected a method name");
+      std::string method;
+      if (!str(*methodName, path, field + ".method", method)) return false;
       bd.action = bd.type->action(method);
-      if (!bd.action) fail(path, field + ".method", type + " has no button action \"" + method + "\"");
-      const bool hasArg = c.contains("arg");
+      if (!bd.action) return fail(path, field + ".method", type + " has no button action \"" + method + "\"");
+      const json* arg = member(c, "arg");
       switch (bd.action->arg) {
         case ArgKind::None:
-          if (hasArg) fail(path, field + ".arg", type + "." + method + " takes no argument");
+          if (arg) return fail(path, field + ".arg", type + "." + method + " takes no argument");
           break;
         case ArgKind::Int:
-          if (!hasArg || !c["arg"].is_number_integer() || c["arg"].get<int64_t>() < INT32_MIN ||
-              c["arg"].get<int64_t>() > INT32_MAX)
-            fail(path, field + ".arg", type + "." + method + " takes an integer");
-          bd.arg = c["arg"].get<int>();
+          if (!arg || !isInt32(*arg)) return fail(path, field + ".arg", type + "." + method + " takes an integer");
+          bd.arg = static_cast<int>(arg->get<int64_t>());
           break;
         case ArgKind::String:
-          if (!hasArg || !c["arg"].is_string()) fail(path, field + ".arg", type + "." + method + " takes a text");
-          bd.arg = c["arg"].get<std::string>();
+          if (!arg || !arg->is_string()) return fail(path, field + ".arg", type + "." + method + " takes a text");
+          bd.arg = arg->get<std::string>();
           break;
       }
-      refs_.push_back({path, field + ".target", bd.target, FieldKind::ComponentRef, type});
+      refs_.push_back({path, field + ".target", bd.target, Needs::Component, type});
       d.onClick.push_back(std::move(bd));
     }
+    return true;
   }
 
-  ComponentDesc component(const json& j, const std::string& path) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-      fail(path, "components", "each component needs a \"type\"");
-    ComponentDesc cd;
-    std::string type = j["type"];
+  bool component(const json& j, const std::string& path, ComponentDesc& cd) {
+    const json* typeName = j.is_object() ? member(j, "type") : nullptr;
+    if (!typeName || !typeName->is_string()) return fail(path, "components", "each component needs a \"type\"");
+    const std::string type = typeName->get<std::string>();
     cd.type = types_.find(type);
-    if (!cd.type) fail(path, "components", "unknown component type \"" + type + "\"");
-    for (auto& [key, value] : j.items()) {
+    if (!cd.type) return fail(path, "components", "unknown component type \"" + type + "\"");
+    for (auto& item : j.items()) {
+      const std::string& key = item.key();
       if (key == "type") continue;
       const std::string field = type + "." + key;
       const FieldInfo* f = cd.type->field(key);
-      if (!f) fail(path, field, "no such field");
-      if (!f->sceneSet) fail(path, field, "this field is set by the component's code, not by the scene");
-      checkValue(*f, value, path, field);
-      cd.fields.emplace_back(f, value);
+      if (!f) return fail(path, field, "no such field");
+      if (!f->sceneSet) return fail(path, field, "this field is set by the component's code, not by the scene");
+      FieldValue v;
+      if (!value(*f, item.value(), path, field, v)) return false;
+      cd.fields.emplace_back(f, std::move(v));
     }
     for (auto& f : cd.type->fields) {
-      if (!f.sceneSet || f.optional || !isReference(f.kind)) continue;
-      const bool given = j.contains(f.name) && !j[f.name].is_null();
-      if (!given) fail(path, type + "." + f.name, std::string("not set: expected ") + kindWord(f.kind));
+      if (!f.sceneSet || f.optional || !rule(f.kind).reference) continue;
+      const json* v = member(j, f.name.c_str());
+      if (!v || v->is_null())
+        return fail(path, type + "." + f.name, std::string("not set: expected ") + rule(f.kind).expected);
     }
-    return cd;
+    return true;
   }
 
-  static bool isReference(FieldKind k) {
-    switch (k) {
-      case FieldKind::ObjectRef:
-      case FieldKind::TextRef:
-      case FieldKind::ButtonRef:
-      case FieldKind::ImageRef:
-      case FieldKind::SoundRef:
-      case FieldKind::ComponentRef:
-      case FieldKind::ObjectList:
-      case FieldKind::ButtonList:
-      case FieldKind::TextList: return true;
-      default: return false;
-    }
-  }
-
-  void checkValue(const FieldInfo& f, const json& v, const std::string& path, const std::string& field) {
-    auto expect = [&](bool ok) {
-      if (!ok) fail(path, field, std::string("expected ") + kindWord(f.kind));
-    };
+  // Checks a component field's JSON against its kind and turns it into the
+  // typed value the component will get; references are queued for the
+  // second pass.
+  bool value(const FieldInfo& f, const json& v, const std::string& path, const std::string& field, FieldValue& out) {
+    const KindRule& r = rule(f.kind);
+    auto refuse = [&] { return fail(path, field, std::string("expected ") + r.expected); };
     switch (f.kind) {
       case FieldKind::Int:
-        expect(v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX);
-        break;
-      case FieldKind::Float: expect(v.is_number()); break;
-      case FieldKind::Bool: expect(v.is_boolean()); break;
+        if (!isInt32(v)) return refuse();
+        out = static_cast<int32_t>(v.get<int64_t>());
+        return true;
+      case FieldKind::Float:
+        if (!v.is_number()) return refuse();
+        out = static_cast<float>(v.get<double>());
+        return true;
+      case FieldKind::Bool:
+        if (!v.is_boolean()) return refuse();
+        out = v.get<bool>();
+        return true;
       case FieldKind::String:
-      case FieldKind::Asset: expect(v.is_string()); break;
-      case FieldKind::Color: color(v, path, field); break;
+      case FieldKind::Asset:
+        if (!v.is_string()) return refuse();
+        out = v.get<std::string>();
+        return true;
+      case FieldKind::Color: {
+        Color c;
+        if (!color(v, path, field, c)) return false;
+        out = c;
+        return true;
+      }
       case FieldKind::Enum: {
-        bool ok = v.is_string() &&
-                  std::find(f.enumNames.begin(), f.enumNames.end(), v.get<std::string>()) != f.enumNames.end();
-        if (!ok) {
+        if (!v.is_string() ||
+            std::find(f.enumNames.begin(), f.enumNames.end(), v.get_ref<const std::string&>()) == f.enumNames.end()) {
           std::string names;
           for (auto& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
-          fail(path, field, "expected one of " + names);
+          return fail(path, field, "expected one of " + names);
         }
-        break;
+        out = v.get<std::string>();
+        return true;
       }
       case FieldKind::ObjectRef:
       case FieldKind::TextRef:
@@ -311,27 +359,40 @@ class Parser {
       case FieldKind::ImageRef:
       case FieldKind::SoundRef:
       case FieldKind::ComponentRef:
-        expect(v.is_string() || v.is_null());
-        if (v.is_string())
-          refs_.push_back({path, field, v.get<std::string>(), f.kind, f.componentType ? f.componentType() : ""});
-        break;
+        if (v.is_null()) {
+          out = ObjectPath();
+          return true;
+        }
+        if (!v.is_string()) return refuse();
+        out = ObjectPath(v.get<std::string>());
+        refs_.push_back({path, field, v.get<std::string>(), r.needs, f.componentType ? f.componentType() : ""});
+        return true;
       case FieldKind::ObjectList:
       case FieldKind::ButtonList:
       case FieldKind::TextList: {
-        expect(v.is_array() && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_string(); }));
-        FieldKind one = f.kind == FieldKind::ButtonList ? FieldKind::ButtonRef
-                        : f.kind == FieldKind::TextList ? FieldKind::TextRef
-                                                        : FieldKind::ObjectRef;
+        if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_string(); }))
+          return refuse();
+        std::vector<ObjectPath> paths;
         int i = 0;
-        for (auto& e : v) refs_.push_back({path, field + "[" + std::to_string(i++) + "]", e, one, ""});
-        break;
+        for (auto& e : v) {
+          paths.emplace_back(e.get<std::string>());
+          refs_.push_back({path, field + "[" + std::to_string(i++) + "]", e.get<std::string>(), r.needs, ""});
+        }
+        out = std::move(paths);
+        return true;
       }
-      case FieldKind::FloatList:
-        expect(v.is_array() && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); }));
-        break;
+      case FieldKind::FloatList: {
+        if (!v.is_array() || !std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); }))
+          return refuse();
+        std::vector<float> numbers;
+        for (auto& e : v) numbers.push_back(static_cast<float>(e.get<double>()));
+        out = std::move(numbers);
+        return true;
+      }
       case FieldKind::IntList:
-      case FieldKind::StringList: expect(false); break;
+      case FieldKind::StringList: return refuse();
     }
+    return refuse();
   }
 
   void index(const ObjectDesc& d, const std::string& parentPath) {
@@ -340,52 +401,77 @@ class Parser {
     for (auto& c : d.children) index(c, path);
   }
 
-  void check(const PendingRef& r) {
+  bool check(const PendingRef& r) {
     auto it = byPath_.find(r.path);
-    if (it == byPath_.end()) fail(r.where, r.field, "no object at \"" + r.path + "\"");
+    if (it == byPath_.end()) return fail(r.where, r.field, "no object at \"" + r.path + "\"");
     const ObjectDesc& d = *it->second;
-    auto need = [&](bool has, const char* what) {
-      if (!has) fail(r.where, r.field, "the object at \"" + r.path + "\" has no " + what);
+    auto need = [&](bool has, const std::string& what) {
+      return has || fail(r.where, r.field, "the object at \"" + r.path + "\" has no " + what);
     };
-    switch (r.kind) {
-      case FieldKind::TextRef: need(d.text.has_value(), "text"); break;
-      case FieldKind::ButtonRef: need(d.button.has_value(), "button"); break;
-      case FieldKind::ImageRef: need(d.image.has_value(), "image"); break;
-      case FieldKind::SoundRef: need(d.sound.has_value(), "sound"); break;
-      case FieldKind::ComponentRef:
-        need(std::any_of(d.components.begin(), d.components.end(),
-                         [&](const ComponentDesc& c) { return c.type->name == r.componentType; }),
-             (r.componentType + " component").c_str());
-        break;
-      default: break;
+    switch (r.needs) {
+      case Needs::Object: return true;
+      case Needs::Text: return need(d.text.has_value(), "text");
+      case Needs::Button: return need(d.button.has_value(), "button");
+      case Needs::Image: return need(d.image.has_value(), "image");
+      case Needs::Sound: return need(d.sound.has_value(), "sound");
+      case Needs::Component:
+        return need(std::any_of(d.components.begin(), d.components.end(),
+                                [&](const ComponentDesc& c) { return c.type->name == r.componentType; }),
+                    r.componentType + " component");
     }
+    return true;
   }
 
   const Registry& types_;
+  SceneError error_;
   std::vector<PendingRef> refs_;
   std::map<std::string, const ObjectDesc*> byPath_;
+};
+
+// Listens to a parse that failed only for its message (where, and what was
+// found there); the document itself comes from json::parse.
+class ParseErrorOnly : public nlohmann::json_sax<json> {
+ public:
+  std::string message = "unreadable";
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    message = e.what();
+    return false;
+  }
 };
 
 }  // namespace
 
 std::optional<SceneDesc> parseScene(const std::string& text, const std::string& file, const Registry& types,
                                     std::string& error) {
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::exception& e) {  // parse_error, and out_of_range for a number too large for a double
-    error = file + ": bad JSON: " + e.what();
+  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_discarded()) {  // a syntax error, or a number too large for a double
+    ParseErrorOnly why;
+    json::sax_parse(text, &why);
+    error = file + ": bad JSON: " + why.message;
     return std::nullopt;
   }
-  try {
-    SceneDesc scene = Parser(types).parse(root);
-    scene.file = file;
-    return scene;
-  } catch (const SceneError& e) {
+  Parser parser(types);
+  SceneDesc scene;
+  if (!parser.parse(root, scene)) {
+    const SceneError& e = parser.error();
     error = file + ": " + (e.where.empty() ? "(scene)" : e.where) + ": " + (e.field.empty() ? "(object)" : e.field) +
             ": " + e.what;
     return std::nullopt;
   }
+  scene.file = file;
+  return scene;
 }
 
 namespace {

@@ -34,9 +34,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/TypeInfo.h"
 
@@ -53,7 +53,7 @@ struct BindingDesc {
 
 struct ComponentDesc {
   const TypeInfo* type = nullptr;
-  std::vector<std::pair<const FieldInfo*, nlohmann::json>> fields;
+  std::vector<std::pair<const FieldInfo*, FieldValue>> fields;  // references still as paths
 };
 
 struct ObjectDesc {

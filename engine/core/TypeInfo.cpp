@@ -1,7 +1,5 @@
 #include "engine/core/TypeInfo.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Assert.h"
 
 namespace eng {
@@ -30,12 +28,6 @@ void Registry::add(std::unique_ptr<TypeInfo> type) {
   types_.push_back(std::move(type));
 }
 
-std::vector<const TypeInfo*> Registry::all() const {
-  std::vector<const TypeInfo*> out;
-  for (auto& t : types_) out.push_back(t.get());
-  return out;
-}
-
 Registry& registry() {
   static Registry r = [] {
     Registry fresh;
@@ -46,18 +38,14 @@ Registry& registry() {
 }
 
 namespace detail {
-nlohmann::json objectPath(const Object* o) { return o ? nlohmann::json(o->path()) : nlohmann::json(nullptr); }
-nlohmann::json jsonOf(int32_t v) { return v; }
-nlohmann::json jsonOf(float v) { return v; }
-nlohmann::json jsonOf(bool v) { return v; }
-nlohmann::json jsonOf(const std::string& v) { return v; }
-nlohmann::json jsonOf(const Color& v) { return nlohmann::json::array({v.r, v.g, v.b, v.a}); }
-nlohmann::json jsonOf(const std::vector<int32_t>& v) { return v; }
-nlohmann::json jsonOf(const std::vector<float>& v) { return v; }
-nlohmann::json jsonOf(const std::vector<std::string>& v) { return v; }
-nlohmann::json pathList(const std::vector<const Object*>& v) {
-  auto out = nlohmann::json::array();
-  for (auto* o : v) out.push_back(objectPath(o));
+ObjectPath pathOf(const Object* o) { return o ? ObjectPath(o->path()) : std::nullopt; }
+Object* resolve(const FieldValue& v, const ObjectLookup& at) {
+  const auto& path = std::get<ObjectPath>(v);
+  return path ? at(*path) : nullptr;
+}
+std::vector<Object*> resolveList(const FieldValue& v, const ObjectLookup& at) {
+  std::vector<Object*> out;
+  for (const auto& path : std::get<std::vector<ObjectPath>>(v)) out.push_back(path ? at(*path) : nullptr);
   return out;
 }
 Text* textOf(Object* o) { return o ? o->text() : nullptr; }

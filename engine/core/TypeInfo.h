@@ -17,14 +17,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Types.h"
@@ -42,22 +42,31 @@ enum class FieldKind {
   IntList, StringList,  // code-set only
 };
 
-// A field value as the scene file gives it, references already resolved.
-using FieldValue =
-    std::variant<int64_t, double, bool, std::string, Color, Object*, std::vector<Object*>, std::vector<float>>;
+// A reference as a scene names it and the driver prints it: the path of an
+// object from its scene's root, or none.
+using ObjectPath = std::optional<std::string>;
+
+// A field's value, typed: what the scene loader makes of a scene file's JSON,
+// and what reading a field gives back. Int fields hold int32_t, Float fields
+// float, Enum fields the value's name, references their object's path, lists
+// a vector of their elements.
+using FieldValue = std::variant<int32_t, float, bool, std::string, Color, ObjectPath, std::vector<ObjectPath>,
+                                std::vector<int32_t>, std::vector<float>, std::vector<std::string>>;
+
+// Finds the object of the scene being built at a path ("Canvas/Answers/A").
+using ObjectLookup = std::function<Object*(const std::string& path)>;
 
 struct FieldInfo {
   std::string name;
   FieldKind kind;
   bool sceneSet;                         // false: set by the component's code only
   bool optional = false;                 // a reference the scene may leave empty
-  // For ComponentRef: finds the component of the right type on an object, and
-  // names that type (for messages).
-  std::function<Component*(Object*)> findComponent;
-  std::function<const char*()> componentType;
+  std::function<const char*()> componentType;  // for ComponentRef: the referenced type's name
   std::vector<std::string> enumNames;    // for Enum: value i is enumNames[i]
-  std::function<void(Component&, const FieldValue&)> set;  // scene-set fields only
-  std::function<nlohmann::json(const Component&)> get;
+  // Scene-set fields only: stores a value the loader checked against `kind`,
+  // its references looked up in the scene being built.
+  std::function<void(Component&, const FieldValue&, const ObjectLookup&)> set;
+  std::function<FieldValue(const Component&)> get;
 };
 
 enum class ArgKind { None, Int, String };
@@ -90,7 +99,6 @@ class Registry {
  public:
   const TypeInfo* find(std::string_view name) const;
   void add(std::unique_ptr<TypeInfo> type);  // a second type of the same name is a programming error
-  std::vector<const TypeInfo*> all() const;
 
  private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
@@ -100,16 +108,9 @@ void registerEngineComponents(Registry& into);  // the engine's own types (Keyfr
 
 // --- Helpers the binder uses to turn members into getters and setters.
 namespace detail {
-nlohmann::json objectPath(const Object* o);
-nlohmann::json jsonOf(int32_t v);
-nlohmann::json jsonOf(float v);
-nlohmann::json jsonOf(bool v);
-nlohmann::json jsonOf(const std::string& v);
-nlohmann::json jsonOf(const Color& v);
-nlohmann::json jsonOf(const std::vector<int32_t>& v);
-nlohmann::json jsonOf(const std::vector<float>& v);
-nlohmann::json jsonOf(const std::vector<std::string>& v);
-nlohmann::json pathList(const std::vector<const Object*>& v);
+ObjectPath pathOf(const Object* o);
+Object* resolve(const FieldValue& v, const ObjectLookup& at);  // an ObjectPath value
+std::vector<Object*> resolveList(const FieldValue& v, const ObjectLookup& at);  // a list of ObjectPath
 Text* textOf(Object* o);
 Button* buttonOf(Object* o);
 Image* imageOf(Object* o);
@@ -144,15 +145,36 @@ class Bind {
     requires std::is_base_of_v<Component, C>
   Bind& field(const char* name, C* T::*m) {
     FieldInfo f = base(name, FieldKind::ComponentRef, true);
-    f.findComponent = [](Object* o) -> Component* { return o ? o->template component<C>() : nullptr; };
     f.componentType = [] { return componentTypeName<C>(); };
-    f.set = [m](Component& c, const FieldValue& v) {
-      Object* o = std::get<Object*>(v);
+    f.set = [m](Component& c, const FieldValue& v, const ObjectLookup& at) {
+      Object* o = detail::resolve(v, at);
       static_cast<T&>(c).*m = o ? o->template component<C>() : nullptr;
     };
-    f.get = [m](const Component& c) {
+    f.get = [m](const Component& c) -> FieldValue {
       const C* p = static_cast<const T&>(c).*m;
-      return detail::objectPath(p ? &p->object() : nullptr);
+      return detail::pathOf(p ? &p->object() : nullptr);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A reference to a component of the named type, held through an interface
+  // that type implements, so the holder need not know the type itself. The
+  // named type not implementing the interface is a programming error.
+  template <class I>
+    requires(!std::is_base_of_v<Component, I>)
+  Bind& field(const char* name, I* T::*m, const char* typeName) {
+    FieldInfo f = base(name, FieldKind::ComponentRef, true);
+    f.componentType = [typeName] { return typeName; };
+    f.set = [m, typeName](Component& c, const FieldValue& v, const ObjectLookup& at) {
+      Object* o = detail::resolve(v, at);
+      Component* target = o ? o->component(typeName) : nullptr;
+      I* held = dynamic_cast<I*>(target);
+      ENG_ASSERT(held || !target, typeName);
+      static_cast<T&>(c).*m = held;
+    };
+    f.get = [m](const Component& c) -> FieldValue {
+      const auto* target = dynamic_cast<const Component*>(static_cast<const T&>(c).*m);
+      return detail::pathOf(target ? &target->object() : nullptr);
     };
     info_.fields.push_back(std::move(f));
     return *this;
@@ -163,10 +185,15 @@ class Bind {
   Bind& field(const char* name, E T::*m, std::vector<std::string> names) {
     FieldInfo f = base(name, FieldKind::Enum, true);
     f.enumNames = std::move(names);
-    f.set = [m](Component& c, const FieldValue& v) { static_cast<T&>(c).*m = static_cast<E>(std::get<int64_t>(v)); };
-    f.get = [m, names = f.enumNames](const Component& c) {
+    f.set = [m, names = f.enumNames](Component& c, const FieldValue& v, const ObjectLookup&) {
+      const auto& name = std::get<std::string>(v);
+      std::size_t i = 0;
+      while (i < names.size() && names[i] != name) ++i;
+      static_cast<T&>(c).*m = static_cast<E>(i);
+    };
+    f.get = [m, names = f.enumNames](const Component& c) -> FieldValue {
       auto i = static_cast<std::size_t>(static_cast<const T&>(c).*m);
-      return detail::jsonOf(i < names.size() ? names[i] : std::to_string(i));
+      return i < names.size() ? names[i] : std::to_string(i);
     };
     info_.fields.push_back(std::move(f));
     return *this;
@@ -176,7 +203,7 @@ class Bind {
   template <class V>
   Bind& code(const char* name, V T::*m) {
     FieldInfo f = base(name, codeKind<V>(), false);
-    f.get = [m](const Component& c) { return detail::jsonOf(static_cast<const T&>(c).*m); };
+    f.get = [m](const Component& c) -> FieldValue { return static_cast<const T&>(c).*m; };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -235,47 +262,46 @@ class Bind {
   template <class V>
   Bind& add(const char* name, FieldKind kind, bool sceneSet, V T::*m) {
     FieldInfo f = base(name, kind, sceneSet);
-    f.set = [m, kind](Component& c, const FieldValue& v) { assign(static_cast<T&>(c).*m, kind, v); };
-    f.get = [m](const Component& c) { return jsonOfMember(static_cast<const T&>(c).*m); };
+    f.set = [m](Component& c, const FieldValue& v, const ObjectLookup& at) { assign(static_cast<T&>(c).*m, v, at); };
+    f.get = [m](const Component& c) { return valueOf(static_cast<const T&>(c).*m); };
     info_.fields.push_back(std::move(f));
     return *this;
   }
 
-  static void assign(int32_t& out, FieldKind, const FieldValue& v) { out = static_cast<int32_t>(std::get<int64_t>(v)); }
-  static void assign(float& out, FieldKind, const FieldValue& v) { out = static_cast<float>(std::get<double>(v)); }
-  static void assign(bool& out, FieldKind, const FieldValue& v) { out = std::get<bool>(v); }
-  static void assign(std::string& out, FieldKind, const FieldValue& v) { out = std::get<std::string>(v); }
-  static void assign(Color& out, FieldKind, const FieldValue& v) { out = std::get<Color>(v); }
-  static void assign(Object*& out, FieldKind, const FieldValue& v) { out = std::get<Object*>(v); }
-  static void assign(Text*& out, FieldKind, const FieldValue& v) { out = detail::textOf(std::get<Object*>(v)); }
-  static void assign(Button*& out, FieldKind, const FieldValue& v) { out = detail::buttonOf(std::get<Object*>(v)); }
-  static void assign(Image*& out, FieldKind, const FieldValue& v) { out = detail::imageOf(std::get<Object*>(v)); }
-  static void assign(Sound*& out, FieldKind, const FieldValue& v) { out = detail::soundOf(std::get<Object*>(v)); }
-  static void assign(std::vector<Object*>& out, FieldKind, const FieldValue& v) { out = std::get<std::vector<Object*>>(v); }
-  static void assign(std::vector<float>& out, FieldKind, const FieldValue& v) { out = std::get<std::vector<float>>(v); }
-  static void assign(std::vector<Button*>& out, FieldKind, const FieldValue& v) {
+  // Plain values arrive as the member's own type; references as paths.
+  template <class V>
+  static void assign(V& out, const FieldValue& v, const ObjectLookup&) { out = std::get<V>(v); }
+  static void assign(Object*& out, const FieldValue& v, const ObjectLookup& at) { out = detail::resolve(v, at); }
+  static void assign(Text*& out, const FieldValue& v, const ObjectLookup& at) { out = detail::textOf(detail::resolve(v, at)); }
+  static void assign(Button*& out, const FieldValue& v, const ObjectLookup& at) { out = detail::buttonOf(detail::resolve(v, at)); }
+  static void assign(Image*& out, const FieldValue& v, const ObjectLookup& at) { out = detail::imageOf(detail::resolve(v, at)); }
+  static void assign(Sound*& out, const FieldValue& v, const ObjectLookup& at) { out = detail::soundOf(detail::resolve(v, at)); }
+  static void assign(std::vector<Object*>& out, const FieldValue& v, const ObjectLookup& at) { out = detail::resolveList(v, at); }
+  static void assign(std::vector<Button*>& out, const FieldValue& v, const ObjectLookup& at) {
     out.clear();
-    for (Object* o : std::get<std::vector<Object*>>(v)) out.push_back(detail::buttonOf(o));
+    for (Object* o : detail::resolveList(v, at)) out.push_back(detail::buttonOf(o));
   }
-  static void assign(std::vector<Text*>& out, FieldKind, const FieldValue& v) {
+  static void assign(std::vector<Text*>& out, const FieldValue& v, const ObjectLookup& at) {
     out.clear();
-    for (Object* o : std::get<std::vector<Object*>>(v)) out.push_back(detail::textOf(o));
+    for (Object* o : detail::resolveList(v, at)) out.push_back(detail::textOf(o));
   }
 
   template <class V>
-  static nlohmann::json jsonOfMember(const V& v) {
+  static FieldValue valueOf(const V& v) {
     if constexpr (std::is_same_v<V, Object*>) {
-      return detail::objectPath(v);
+      return detail::pathOf(v);
     } else if constexpr (std::is_pointer_v<V>) {
-      return detail::objectPath(v ? v->owner : nullptr);
+      return detail::pathOf(v ? v->owner : nullptr);
     } else if constexpr (std::is_same_v<V, std::vector<Object*>>) {
-      return detail::pathList({v.begin(), v.end()});
+      std::vector<ObjectPath> paths;
+      for (auto* o : v) paths.push_back(detail::pathOf(o));
+      return paths;
     } else if constexpr (std::is_same_v<V, std::vector<Button*>> || std::is_same_v<V, std::vector<Text*>>) {
-      std::vector<const Object*> owners;
-      for (auto* w : v) owners.push_back(w ? w->owner : nullptr);
-      return detail::pathList(owners);
+      std::vector<ObjectPath> paths;
+      for (auto* w : v) paths.push_back(detail::pathOf(w ? w->owner : nullptr));
+      return paths;
     } else {
-      return detail::jsonOf(v);
+      return v;
     }
   }
 

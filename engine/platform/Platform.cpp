@@ -10,7 +10,6 @@ void Platform::openAddress(const std::string& address) {
 void Platform::quit() {
   quit_ = true;
   pending_.push_back({Request::Quit, {}});
-  doQuit();
 }
 
 std::vector<Platform::Request> Platform::take() {

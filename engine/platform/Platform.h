@@ -22,8 +22,7 @@ class Platform {
   std::vector<Request> take();  // the requests since the last take()
 
  protected:
-  virtual void doOpen(const std::string&) {}  // a front end opens it for real
-  virtual void doQuit() {}
+  virtual void doOpen(const std::string&) {}  // a front end opens it for real; it ends the loop on quitRequested()
 
  private:
   bool quit_ = false;

@@ -6,6 +6,8 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +46,27 @@ std::string onClickText(const eng::Button& b) {
     out += ")";
   }
   return out;
+}
+
+// A field's value as `field` prints it: numbers, texts, a colour as
+// [r, g, b, a], a reference as its object's path or null, a list as an array.
+nlohmann::json jsonOf(const eng::FieldValue& value) {
+  return std::visit(
+      [](const auto& v) -> nlohmann::json {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, eng::Color>) {
+          return nlohmann::json::array({v.r, v.g, v.b, v.a});
+        } else if constexpr (std::is_same_v<V, eng::ObjectPath>) {
+          return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+        } else if constexpr (std::is_same_v<V, std::vector<eng::ObjectPath>>) {
+          auto out = nlohmann::json::array();
+          for (auto& p : v) out.push_back(p ? nlohmann::json(*p) : nlohmann::json(nullptr));
+          return out;
+        } else {
+          return v;
+        }
+      },
+      value);
 }
 
 nlohmann::json describe(const eng::Object& o) {
@@ -158,7 +181,7 @@ bool Driver::command(const std::string& line, std::ostream& out) {
     if (!found) return error("no " + type + " component" + (path.empty() ? "" : " at \"" + path + "\"")), true;
     const eng::FieldInfo* f = found->type().field(name);
     if (!f) return error(type + " has no field \"" + name + "\""), true;
-    out << f->get(*found).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out << jsonOf(f->get(*found)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     ok();
   } else if (cmd == "store") {
     for (std::string_view key : anahtar::hepsi) out << key << "=" << host_.store().read(key) << "\n";

@@ -34,7 +34,6 @@ class TreeChanges {
     std::vector<nlohmann::json> nodes;  // new or changed, parents first
   };
   Diff next(const eng::Engine& engine);
-  void reset() { shown_.clear(), first_ = true; }
 
  private:
   std::map<std::string, std::string> shown_;  // path -> the node as last listed

@@ -15,9 +15,10 @@ class Gecis : public eng::Component {
   void ReklamGoster();
 
  private:
-  void RequestInterstitial();
-
-  // The shown advert stays alive in the SDK until it is closed, so replacing
-  // the handle right after a show is safe.
+  // Set by code. The shown advert stays alive in the SDK until it is closed,
+  // so replacing the handle right after a show is safe.
   std::shared_ptr<eng::ads::InterstitialAd> interstitial;
+
+  // Helpers.
+  void RequestInterstitial();
 };

@@ -1,10 +1,9 @@
 #include "game/ads/Odullu.h"
 
 #include "game/Settings.h"
+#include "game/data/Altin.h"
 #include "game/data/Keys.h"
-#include "game/level/Altin.h"
-#include "game/level/SoruKontrol.h"
-#include "game/menus/Sahneler.h"
+#include "game/data/Sahneler.h"
 
 namespace {
 
@@ -19,8 +18,9 @@ void Odullu::sceneStart() { RequestRewarded(); }
 
 void Odullu::RequestRewarded() {
   rewardedAd = engine().ads().createRewarded(ayar::kOdulluBirimi);
-  // Runs on the SDK's thread: it reads nothing of the game and only hands the
-  // work to the main thread. The engine outlives every notification (the
+  // Runs where the SDK delivers (its own thread, or the frame's notification
+  // pump when it runs thread-free): it reads nothing of the game and only
+  // hands the work to the main thread. The engine outlives every notification (the
   // host drains them before it goes).
   eng::Engine* motor = &engine();
   std::weak_ptr<const bool> canli = canli_;
@@ -49,7 +49,7 @@ void Odullu::HandleUserEarnedReward(const void*, const eng::ads::Reward&) {
   if (engine().sceneIndex() == sahne::kMarket) {
     AltinVer();
   } else if (sk) {
-    sk->OdulluReklam("o");
+    sk->OdulAl();
   } else {
     // A placement outside the market without its level controller: the
     // reward still reaches the stored balance.
@@ -60,7 +60,7 @@ void Odullu::HandleUserEarnedReward(const void*, const eng::ads::Reward&) {
 void Odullu::AltinVer() { depoyaAltinEkle(engine().store()); }
 
 void Odullu::describe(eng::Bind<Odullu>& b) {
-  b.field("sk", &Odullu::sk)
+  b.field("sk", &Odullu::sk, "SoruKontrol")
       .optional()  // the market hands the reward to no level controller
       .field("_ses", &Odullu::_ses)
       .action("ReklamGoster", &Odullu::ReklamGoster)

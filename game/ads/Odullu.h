@@ -5,15 +5,14 @@
 // The SDK raises the earned-reward notification on its own thread. The
 // subscription only posts the work to the main thread; there the reward goes
 // to the market's stored balance (market scene) or to the level game's
-// running balance (through `sk`). A reward earned after this placement is gone
+// running balance (through `sk`, the level controller as an OdulAlan). A reward earned after this placement is gone
 // (its scene was left while the advert played) still reaches the stored
 // balance: an earned reward is never lost.
 
 #include <memory>
 
 #include "engine/Components.h"
-
-class SoruKontrol;
+#include "game/data/OdulAlan.h"
 
 class Odullu : public eng::Component {
  public:
@@ -26,14 +25,17 @@ class Odullu : public eng::Component {
   // earned reward is worth the same 20 gold.
   void HandleUserEarnedReward(const void* sender, const eng::ads::Reward& reward);
 
-  SoruKontrol* sk = nullptr;  // the level controller; may stay empty in the market
+  // Set in the scene.
+  OdulAlan* sk = nullptr;  // the level controller; may stay empty in the market
 
  private:
-  void AltinVer();
-
-  std::shared_ptr<eng::ads::RewardedAd> rewardedAd;
   eng::Sound* _ses = nullptr;
+
+  // Set by code.
+  std::shared_ptr<eng::ads::RewardedAd> rewardedAd;
   // Work posted from the SDK's thread holds a weak handle on this; it is
   // dropped with the component, on the main thread, before the component goes.
   std::shared_ptr<const bool> canli_ = std::make_shared<const bool>(true);
+
+  void AltinVer();
 };

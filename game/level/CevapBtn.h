@@ -14,6 +14,7 @@ class CevapBtn : public eng::Component {
   static void describe(eng::Bind<CevapBtn>& b);
   void tapped() override;
 
+  // Set in the scene.
   SoruKontrol* sk = nullptr;
   HangiBtn hangiButon = HangiBtn::A;
 };

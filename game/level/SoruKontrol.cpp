@@ -5,10 +5,10 @@
 
 #include "game/ads/Gecis.h"
 #include "game/ads/Odullu.h"
+#include "game/data/Altin.h"
 #include "game/data/Banka.h"
 #include "game/data/Keys.h"
-#include "game/level/Altin.h"
-#include "game/menus/Sahneler.h"
+#include "game/data/Sahneler.h"
 
 namespace {
 
@@ -310,10 +310,14 @@ void SoruKontrol::OdulluReklam(const std::string& gosterVeyaOdulVer) {
   if (gosterVeyaOdulVer == "g") {
     if (odulluReklam) odulluReklam->ReklamGoster();
   } else if (gosterVeyaOdulVer == "o") {
-    altinSayisi = altin::ekle(altinSayisi, altin::kOdul);
-    engine().store().write(anahtar::altin, altinSayisi);
-    yaz(altinText, std::to_string(altinSayisi));
+    OdulAl();
   }
+}
+
+void SoruKontrol::OdulAl() {
+  altinSayisi = altin::ekle(altinSayisi, altin::kOdul);
+  engine().store().write(anahtar::altin, altinSayisi);
+  yaz(altinText, std::to_string(altinSayisi));
 }
 
 void SoruKontrol::tikla() {

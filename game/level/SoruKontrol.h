@@ -14,10 +14,12 @@
 
 #include "engine/Components.h"
 
+#include "game/data/OdulAlan.h"
+
 class Gecis;
 class Odullu;
 
-class SoruKontrol : public eng::Component {
+class SoruKontrol : public eng::Component, public OdulAlan {
  public:
   static void describe(eng::Bind<SoruKontrol>& b);
 
@@ -28,25 +30,35 @@ class SoruKontrol : public eng::Component {
   void SonrakiSoru();  // the result panels' button
   void CevapEle();     // removal joker: two wrong options go
   void SoruGec();      // skip joker: counts as a correct answer
-  // "g": show a rewarded advert; "o": grant its reward (from Odullu).
+  // "g": show a rewarded advert; "o": grant its reward.
   void OdulluReklam(const std::string& gosterVeyaOdulVer);
+  void OdulAl() override;  // from Odullu: a watched advert's gold
 
+ private:
+  // Set in the scene.
   Gecis* gecisReklam = nullptr;
   Odullu* odulluReklam = nullptr;
   std::vector<eng::Button*> cevapButonlari;   // A, B, C, D in that order
   std::vector<eng::Button*> aksiyonButonlari;  // entry 1 is the removal joker
-
- private:
-  std::vector<int32_t> sorulanSorular;  // bank indexes drawn, in draw order
-
- public:
   eng::Text* soruText = nullptr;
   eng::Text* altinText = nullptr;
   eng::Text* skorText = nullptr;
-
- private:
   eng::Text* skorText2 = nullptr;
   eng::Text* skorText3 = nullptr;
+  eng::Color dogruRenk;
+  eng::Color yanlisRenk;
+  eng::Color normalRenk;
+  std::string butonBg;
+  eng::Object* DoğruPanel = nullptr;
+  eng::Object* YanlısPanel = nullptr;
+  eng::Object* BittiPanel = nullptr;
+  eng::Object* YetersizAltın = nullptr;
+  eng::Object* progressObje = nullptr;
+  eng::Object* sorusistemObje = nullptr;
+  eng::Sound* _ses = nullptr;
+
+  // Set by code (the driver and the tests read them through the type table).
+  std::vector<int32_t> sorulanSorular;  // bank indexes drawn, in draw order
   std::vector<std::string> sorular;
   std::vector<std::string> cevaplar;
   std::vector<std::string> dogruCevaplar;
@@ -57,27 +69,9 @@ class SoruKontrol : public eng::Component {
   int32_t altinSayisi = 0;
   int32_t skor = 0;
   int32_t level = 0;
-
- public:
-  eng::Color dogruRenk;
-  eng::Color yanlisRenk;
-  eng::Color normalRenk;
-
- private:
   bool devam = true;
 
- public:
-  std::string butonBg;
-  eng::Object* DoğruPanel = nullptr;
-  eng::Object* YanlısPanel = nullptr;
-  eng::Object* BittiPanel = nullptr;
-  eng::Object* YetersizAltın = nullptr;
-  eng::Object* progressObje = nullptr;
-  eng::Object* sorusistemObje = nullptr;
-
- private:
-  eng::Sound* _ses = nullptr;
-
+  // Helpers.
   void SoruGetir();
   int32_t RastgeleSoru();
   void NormaleDondur();

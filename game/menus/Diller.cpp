@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/data/Keys.h"
-#include "game/menus/Sahneler.h"
+#include "game/data/Sahneler.h"
 
 void Diller::DilSec(int dil) {
   auto& store = engine().store();

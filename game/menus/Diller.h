@@ -11,5 +11,6 @@ class Diller : public eng::Component {
   void DilSec(int dil);  // 1 Turkish, 2 English, 3 Spanish, 4 French
 
  private:
+  // Set in the scene.
   eng::Sound* _ses = nullptr;
 };

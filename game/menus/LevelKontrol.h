@@ -12,11 +12,12 @@ class LevelKontrol : public eng::Component {
   static void describe(eng::Bind<LevelKontrol>& b);
   void sceneStart() override;
 
-  // Entry i is the button of level i + 1. Each button: child 0 the open face
-  // (its child 2 the score label), child 1 the lock face.
+ private:
+  // Set in the scene. Entry i is the button of level i + 1. Each button:
+  // child 0 the open face (its child 2 the score label), child 1 the lock face.
   std::vector<eng::Button*> levelButonlari;
 
- private:
+  // Helpers.
   void LevelAç(int acik);
   void PuanYazdir(int acik);
 };

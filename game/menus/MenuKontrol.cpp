@@ -2,7 +2,7 @@
 
 #include "game/Settings.h"
 #include "game/data/Keys.h"
-#include "game/menus/Sahneler.h"
+#include "game/data/Sahneler.h"
 
 void MenüKontrol::tıkla() {
   if (_ses) _ses->play();

@@ -23,8 +23,10 @@ class MenüKontrol : public eng::Component {
   void frame() override;       // the back key
 
  private:
+  // Set in the scene.
+  eng::Sound* _ses = nullptr;
+
+  // Helpers.
   void git(int sahne);  // requests the scene, then plays the click
   void tıkla();
-
-  eng::Sound* _ses = nullptr;
 };

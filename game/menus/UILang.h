@@ -12,5 +12,6 @@ class UILang : public eng::Component {
   static void describe(eng::Bind<UILang>& b);
   void sceneStart() override;
 
+  // Set in the scene: the label's text in each language.
   std::string EN, ES, FR, TR;
 };

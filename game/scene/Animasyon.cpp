@@ -1,6 +1,6 @@
 #include "game/scene/Animasyon.h"
 
-#include "game/menus/Sahneler.h"
+#include "game/data/Sahneler.h"
 
 void Animasyon::created() {
   if (engine().findByTag("Animasyon").size() >= 2) engine().destroy(object());

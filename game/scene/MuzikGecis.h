@@ -12,6 +12,7 @@ class MüzikGeçiş : public eng::Component {
   void Sessiz();  // sound on
 
  private:
+  // Set in the scene.
   eng::Object* Volume = nullptr;  // shown while sound is on
   eng::Object* Mute = nullptr;    // shown while sound is off
   eng::Sound* _ses = nullptr;

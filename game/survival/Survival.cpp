@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "game/ads/Gecis.h"
 #include "game/data/Banka.h"
 #include "game/data/Keys.h"
-#include "game/menus/Sahneler.h"
+#include "game/data/Sahneler.h"
 #include "game/survival/ZamanYazisi.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/Components.h"
-#include "game/ads/Gecis.h"
+
+class Gecis;
 
 class Survival : public eng::Component {
  public:
@@ -23,10 +24,12 @@ class Survival : public eng::Component {
   // Bound in the scene on each answer button, with the button's letter.
   void CevapKontrol(const std::string& cevap);
 
+  void sceneStart() override;
+  void frame() override;  // the clock: runs on below zero, never clamped
+
+ private:
+  // Set in the scene.
   Gecis* gecisReklam = nullptr;
-  std::vector<std::string> sorular;
-  std::vector<std::string> cevaplar;
-  std::vector<std::string> dogruCevaplar;
   eng::Color dogruRenk;
   eng::Color yanlisRenk;
   eng::Color normalRenk;
@@ -35,31 +38,31 @@ class Survival : public eng::Component {
   eng::Object* SoruPanel = nullptr;
   eng::Object* YanlışPanel = nullptr;
   eng::Object* BittiPanel = nullptr;
-  int32_t kacSoruSorduk = 0;  // answers accepted, correct and wrong
-  int32_t kacinciSoru = 0;    // bank index of the question on screen
-  int32_t skor = 0;           // correct answers
   eng::Text* soruText = nullptr;
   eng::Text* zamanText = nullptr;
   eng::Text* skorText = nullptr;
-
- private:
   eng::Text* skorText2 = nullptr;  // the wrong panel's score
   eng::Text* skorText3 = nullptr;  // the finished panel's score, written only after 61 answers
   eng::Sound* _ses = nullptr;
 
  public:
-  bool oyunAktif = true;  // the answer gate
+  // Set by code.
+  std::vector<std::string> sorular;
+  std::vector<std::string> cevaplar;
+  std::vector<std::string> dogruCevaplar;
+  int32_t kacSoruSorduk = 0;  // answers accepted, correct and wrong
+  int32_t kacinciSoru = 0;    // bank index of the question on screen
+  int32_t skor = 0;           // correct answers
+  bool oyunAktif = true;      // the answer gate
   float zaman = kBaslangic;
 
  private:
-  void sceneStart() override;
-  void frame() override;  // the clock: runs on below zero, never clamped
+  char ayirac_ = '.';  // the clock's decimal separator, by the stored language
 
+  // Helpers.
   void SoruGetir();
   void Efektler(const std::string& dy, const std::string& cevap);
   void NormaleDondur();
   void ButonlarıAcKapat(const std::string& acKapa);
   void YanlışPanelAçılışı();
-
-  char ayirac_ = '.';  // the clock's decimal separator, by the stored language
 };

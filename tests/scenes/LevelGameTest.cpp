@@ -36,7 +36,7 @@ TEST(LevelGameTest, EachLevelAsksEveryQuestionOfItsPoolOnce) {
       panelGec(*g);
     }
     EXPECT_TRUE(g->shown(kBittiPanel));
-    EXPECT_EQ(alan(*g, "sorulanSorular").get<std::vector<int>>(), sorulan);
+    EXPECT_EQ(alan<std::vector<int32_t>>(*g, "sorulanSorular"), sorulan);
     std::sort(sorulan.begin(), sorulan.end());
     std::vector<int> havuz(15);
     for (int k = 0; k < 15; ++k) havuz[k] = c.ilk + k;
@@ -57,7 +57,7 @@ TEST(LevelGameTest, StartLogsTheLanguageAndShowsTheStoredGold) {
   EXPECT_EQ(g->text(kAltinText), "77");
   EXPECT_TRUE(g->shown(kSoru));
   EXPECT_FALSE(g->shown(kDogruPanel) || g->shown(kYanlisPanel) || g->shown(kBittiPanel) || g->shown(kYetersiz));
-  EXPECT_TRUE(alan(*g, "devam").get<bool>());
+  EXPECT_TRUE(alan<bool>(*g, "devam"));
 }
 
 TEST(LevelGameTest, StripCellsColourInAnswerOrderAndCellZeroNever) {
@@ -113,7 +113,7 @@ TEST(LevelGameTest, SecondTapBeforeTheResultPanelChangesNothing) {
     auto durum = [&] {
       std::vector<std::string> s;
       for (auto* ad : {"kacSoruSorduk", "skor", "altinSayisi", "dogruCevapSayisi", "yanlisCevapSayisi"})
-        s.push_back(alan(*g, ad).dump());
+        s.push_back(std::to_string(sayi(*g, ad)));
       for (auto& h : kHarfler) {
         auto& img = resim(*g, cevapYolu(h));
         s.push_back(h + std::to_string(img.color.r) + std::to_string(img.color.b) + img.asset);
@@ -216,11 +216,11 @@ TEST(LevelGameTest, FinishedPanelAfterFifteenAnswers) {
     EXPECT_FALSE(g->shown(kSoru));
     EXPECT_FALSE(g->shown(kDogruPanel) || g->shown(kYanlisPanel));
     EXPECT_EQ(g->text(std::string(kBittiPanel) + "/Skor"), c.label);
-    EXPECT_FALSE(alan(*g, "devam").get<bool>());
+    EXPECT_FALSE(alan<bool>(*g, "devam"));
     EXPECT_EQ(g->store().read("altin"), c.gold);
     // No sixteenth question: the draw list stays at fifteen.
     g->wait(2);
-    EXPECT_EQ(alan(*g, "sorulanSorular").size(), 15u);
+    EXPECT_EQ(alan<std::vector<int32_t>>(*g, "sorulanSorular").size(), 15u);
   }
 }
 
@@ -242,7 +242,7 @@ TEST(LevelGameTest, FinishedPanelButtonsReplayAndLeave) {
     if (c.scene == 3) {
       // A new level game from zero.
       EXPECT_EQ(sayi(*g, "kacSoruSorduk"), 0);
-      EXPECT_EQ(alan(*g, "sorulanSorular").size(), 1u);
+      EXPECT_EQ(alan<std::vector<int32_t>>(*g, "sorulanSorular").size(), 1u);
       EXPECT_EQ(g->text(kAltinText), "130");
     }
   }
@@ -326,7 +326,7 @@ TEST(LevelGameTest, StoredLanguageOrLevelOutOfRangeLeadsToTheirChoice) {
     g.load(3);
     const auto log = g.log();
     EXPECT_NE(std::find(log.begin(), log.end(), c.line), log.end());
-    EXPECT_FALSE(alan(g, "devam").get<bool>());
+    EXPECT_FALSE(alan<bool>(g, "devam"));
     // In the frame before the scene changes neither an answer nor a joker is
     // judged or paid. (With no language at all the navigation's first-run rule
     // has set the balance to 100 by now.)

@@ -29,12 +29,12 @@ TEST(LevelJokerTest, RemovalJokerNeedsTwentyFiveGold) {
     SCOPED_TRACE("balance " + std::to_string(c.altin));
     auto g = oyun({.altin = c.altin});
     const std::string dogru = dogruHarf(*g);
-    const auto secenekler = secenekleriBol(alan(*g, "cevaplar")[sayi(*g, "kacinciSoru")].get<std::string>());
+    const auto secenekler = secenekleriBol(alan<Liste>(*g, "cevaplar").at(static_cast<std::size_t>(sayi(*g, "kacinciSoru"))));
     tiklamalar(*g);
     g->tap(kEle);
     EXPECT_EQ(tiklamalar(*g), 1);
     EXPECT_EQ(sayi(*g, "kacSoruSorduk"), 0);
-    EXPECT_TRUE(alan(*g, "devam").get<bool>());
+    EXPECT_TRUE(alan<bool>(*g, "devam"));
     if (!c.izin) {
       EXPECT_TRUE(g->shown(kYetersiz));
       EXPECT_EQ(g->store().read("altin"), c.altin);
@@ -72,7 +72,7 @@ TEST(LevelJokerTest, RemovalJokerNeedsTwentyFiveGold) {
       g->at(cevapYolu(h)).component<CevapBtn>()->tapped();
     }
     EXPECT_EQ(sayi(*g, "kacSoruSorduk"), 0);
-    EXPECT_TRUE(alan(*g, "devam").get<bool>());
+    EXPECT_TRUE(alan<bool>(*g, "devam"));
   }
 }
 
@@ -92,7 +92,7 @@ TEST(LevelJokerTest, RemovalBetweenAnswerAndPanelStillPaysAndTheNextQuestionRest
     EXPECT_EQ(g->store().read("altin"), 77);
     g->wait(0.5);
     ASSERT_TRUE(g->shown(kDogruPanel));
-    const auto secenekler = secenekleriBol(alan(*g, "cevaplar")[sayi(*g, "kacinciSoru")].get<std::string>());
+    const auto secenekler = secenekleriBol(alan<Liste>(*g, "cevaplar").at(static_cast<std::size_t>(sayi(*g, "kacinciSoru"))));
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(etiket(*g, kHarfler[k]), secenekler[k]);
       EXPECT_TRUE(tiklanir(*g, cevapYolu(kHarfler[k])));
@@ -158,23 +158,23 @@ TEST(LevelJokerTest, SkipJokerNeedsFiftyGoldAndStoresBothChanges) {
     EXPECT_EQ(audio.take().size(), 1u);  // the click, allowed or refused
     EXPECT_EQ(engine.find(kYetersiz)->activeSelf(), !c.izin);
     auto* sk = engine.find("Canvas/Oyun")->component<SoruKontrol>();
-    auto field = [&](const char* ad) { return sk->type().field(ad)->get(*sk); };
-    EXPECT_EQ(field("kacSoruSorduk").get<int>(), c.izin ? 1 : 0);
-    EXPECT_EQ(field("skor").get<int>(), c.izin ? 1 : 0);
-    EXPECT_EQ(field("devam").get<bool>(), !c.izin);
+    auto sayisi = [&](const char* ad) { return testsupport::field<int32_t>(*sk, ad); };
+    EXPECT_EQ(sayisi("kacSoruSorduk"), c.izin ? 1 : 0);
+    EXPECT_EQ(sayisi("skor"), c.izin ? 1 : 0);
+    EXPECT_EQ(testsupport::field<bool>(*sk, "devam"), !c.izin);
     EXPECT_EQ(depo.yazilan("skor1"), c.izin ? std::vector<int32_t>{1} : std::vector<int32_t>{});
     if (!c.izin) continue;
     EXPECT_EQ(engine.find(kAltinText)->text()->text, std::to_string(c.altin - 48));
     // The skip shows the correct answer, colours its strip cell and logs "renk".
-    const int n = field("kacinciSoru").get<int>();
-    const std::string dogru = field("dogruCevaplar")[n].get<std::string>();
+    const int n = sayisi("kacinciSoru");
+    const std::string dogru = testsupport::field<Liste>(*sk, "dogruCevaplar").at(static_cast<std::size_t>(n));
     for (auto& h : kHarfler)
       EXPECT_EQ(engine.find(cevapYolu(h))->image()->color, h == dogru ? kDogruRenk : kNormalRenk) << h;
     EXPECT_EQ(engine.find(hucre(1))->image()->color, kDogruRenk);
     auto lines = log.take();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "renk"), 1);
     // No interstitial counter moved, and the score labels wait for the panel.
-    EXPECT_EQ(field("dogruCevapSayisi").get<int>(), 0);
+    EXPECT_EQ(sayisi("dogruCevapSayisi"), 0);
     EXPECT_EQ(engine.find("Canvas/DogruPanel/Skor")->text()->text, "");
     for (int i = 0; i < 30; ++i) engine.frame(TestGame::kFrame);
     EXPECT_TRUE(engine.find(kDogruPanel)->activeSelf());
@@ -229,7 +229,7 @@ TEST(LevelJokerTest, NoticeOfTwoRefusedPressesGoesTwoSecondsAfterTheFirst) {
   EXPECT_FALSE(g->shown(kYetersiz));
   EXPECT_EQ(g->store().read("altin"), 10);
   EXPECT_EQ(sayi(*g, "kacSoruSorduk"), 0);
-  EXPECT_TRUE(alan(*g, "devam").get<bool>());
+  EXPECT_TRUE(alan<bool>(*g, "devam"));
 }
 
 TEST(LevelJokerTest, SkipWhileTheGateIsClosedIsRefused) {

@@ -116,11 +116,11 @@ TEST(Navigation, LevelYukleStoresTheLevelBeforeLevelPlayStarts) {
   EXPECT_EQ(oku(g, "level"), 2);
   // The level game read 2 when it started: its first question comes from
   // level 2's pool, bank entries 16 to 30.
-  const nlohmann::json sorulan = menutest::alan(g.engine(), "SoruKontrol", "sorulanSorular");
-  ASSERT_TRUE(sorulan.is_array() && !sorulan.empty()) << "level play asked nothing: " << sorulan.dump();
-  for (auto& n : sorulan) {
-    EXPECT_GE(n.get<int>(), 16);
-    EXPECT_LE(n.get<int>(), 30);
+  const auto sorulan = testsupport::field<std::vector<int32_t>>(g.engine(), "SoruKontrol", "sorulanSorular");
+  ASSERT_FALSE(sorulan.empty()) << "level play asked nothing";
+  for (int n : sorulan) {
+    EXPECT_GE(n, 16);
+    EXPECT_LE(n, 30);
   }
 }
 

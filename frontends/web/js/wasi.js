@@ -39,8 +39,10 @@ function fillRandom(bytes) {
 
 export function makeWasi({ write = defaultWrite } = {}) {
   let memory = null;
-  const decoder = new TextDecoder();
-  const partial = { 1: '', 2: '' };  // text of an unfinished line, by fd
+  // By fd: a decoder (a character may span two writes) and the text of an
+  // unfinished line.
+  const decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
+  const partial = { 1: '', 2: '' };
   const view = () => new DataView(memory.buffer);
   const bytes = (ptr, len) => new Uint8Array(memory.buffer, ptr, len);
 
@@ -53,7 +55,7 @@ export function makeWasi({ write = defaultWrite } = {}) {
       for (let i = 0; i < iovsLen; ++i) {
         const ptr = v.getUint32(iovs + i * 8, true);
         const len = v.getUint32(iovs + i * 8 + 4, true);
-        text += decoder.decode(bytes(ptr, len), { stream: true });
+        text += decoders[fd].decode(bytes(ptr, len), { stream: true });
         total += len;
       }
       text = partial[fd] + text;

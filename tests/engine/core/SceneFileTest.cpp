@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <unistd.h>
 
 #include "engine/core/SceneFile.h"
@@ -73,13 +74,38 @@ TEST(SceneFile, AWellWiredSceneLoads) {
             "");
 }
 
+// The loader hands each field over typed, references still as paths.
+TEST(SceneFile, FieldsArriveAsTypedValues) {
+  std::string error;
+  auto scene = eng::parseScene(with(R"({"name": "W", "components": [{"type": "Wired", "count": -7, "ratio": 0.25,
+      "colour": [0, 0.5, 1, 1], "label": "Root/Label", "buttons": ["Root/Press", "Root/Press"], "peer": null,
+      "letter": "B"}]})"),
+                               "s.json", eng::registry(), error);
+  ASSERT_TRUE(scene) << error;
+  const eng::ComponentDesc& wired = scene->objects.at(0).children.at(0).components.at(0);
+  auto value = [&](const std::string& name) -> const eng::FieldValue& {
+    for (auto& [field, v] : wired.fields)
+      if (field->name == name) return v;
+    throw std::runtime_error("no value for " + name);
+  };
+  EXPECT_EQ(std::get<int32_t>(value("count")), -7);
+  EXPECT_EQ(std::get<float>(value("ratio")), 0.25f);
+  EXPECT_EQ(std::get<eng::Color>(value("colour")), (eng::Color{0, 0.5f, 1, 1}));
+  EXPECT_EQ(std::get<eng::ObjectPath>(value("label")), eng::ObjectPath("Root/Label"));
+  EXPECT_EQ(std::get<std::vector<eng::ObjectPath>>(value("buttons")),
+            (std::vector<eng::ObjectPath>{"Root/Press", "Root/Press"}));
+  EXPECT_EQ(std::get<eng::ObjectPath>(value("peer")), std::nullopt);
+  EXPECT_EQ(std::get<std::string>(value("letter")), "B");
+}
+
 TEST(SceneFile, BrokenScenesAreRefusedWithTheirPlace) {
   struct Case {
     std::string text, message;
   };
   const Case cases[] = {
-      {R"({"name": "S", "objects": [)", "s.json: bad JSON"},
-      {R"({"name": "S", "objects": [{"name": "X", "rect": [1e999, 0, 1, 1]}]})", "s.json: bad JSON"},
+      {R"({"name": "S", "objects": [)", "s.json: bad JSON: [json.exception.parse_error.101] parse error at line 1, column 27"},
+      {R"({"name": "S", "objects": [{"name": "X", "rect": [1e999, 0, 1, 1]}]})",
+       "s.json: bad JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
       {R"({"objects": []})", "s.json: (scene): name: expected the scene's name"},
       {R"({"name": "S", "objects": [], "extra": 1})", "s.json: (scene): extra: unknown key"},
       {with(R"({"name": "W", "components": [{"type": "Nope"}]})"),
@@ -94,6 +120,8 @@ TEST(SceneFile, BrokenScenesAreRefusedWithTheirPlace) {
       {with(R"({"name": "W", "components": [{"type": "Wired", "count": "3"}]})"),
        "s.json: Root/W: Wired.count: expected an integer"},
       {with(R"({"name": "W", "components": [{"type": "Wired", "count": 4294967296}]})"),
+       "s.json: Root/W: Wired.count: expected an integer"},
+      {with(R"({"name": "W", "components": [{"type": "Wired", "count": 18446744073709551615}]})"),
        "s.json: Root/W: Wired.count: expected an integer"},
       {with(R"({"name": "W", "components": [{"type": "Wired", "colour": [1, 0, 2, 1]}]})"),
        "s.json: Root/W: Wired.colour: expected a colour"},
@@ -120,6 +148,10 @@ TEST(SceneFile, BrokenScenesAreRefusedWithTheirPlace) {
        "s.json: Root/W: button.onClick[0].method: Wired has no button action \"Run\""},
       {with(R"({"name": "W", "components": [{"type": "Wired"}],
                "button": {"onClick": [{"target": "Root/W", "component": "Wired", "method": "GoTo", "arg": "2"}]}})"),
+       "s.json: Root/W: button.onClick[0].arg: Wired.GoTo takes an integer"},
+      {with(R"({"name": "W", "components": [{"type": "Wired"}],
+               "button": {"onClick": [{"target": "Root/W", "component": "Wired", "method": "GoTo",
+                                       "arg": 18446744073709551615}]}})"),
        "s.json: Root/W: button.onClick[0].arg: Wired.GoTo takes an integer"},
       {with(R"({"name": "W", "components": [{"type": "Wired"}],
                "button": {"onClick": [{"target": "Root/W", "component": "Wired", "method": "Go", "arg": 1}]}})"),

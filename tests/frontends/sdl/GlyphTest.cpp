@@ -14,6 +14,7 @@
 #include "engine/ads/AdvertWords.h"
 #include "frontends/sdl/Fonts.h"
 #include "game/data/Banka.h"
+#include "tests/support/Field.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::vector<std::string> everyText() {
       if (o.text()) texts.push_back(o.text()->text);
       if (eng::Component* lang = o.component("UILang"))
         for (const char* field : {"EN", "ES", "FR", "TR"})
-          texts.push_back(lang->type().field(field)->get(*lang).get<std::string>());
+          texts.push_back(testsupport::field<std::string>(*lang, field));
     });
   }
   return texts;

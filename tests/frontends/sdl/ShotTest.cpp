@@ -21,6 +21,7 @@
 #include "frontends/sdl/TextCache.h"
 #include "frontends/sdl/Window.h"
 #include "game/data/Banka.h"
+#include "tests/support/Field.h"
 #include "tests/support/TestGame.h"
 
 namespace {
@@ -75,10 +76,6 @@ eng::Color shade(eng::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a
 // `c` drawn at opacity `a` over `ground`.
 eng::Color over(eng::Color ground, eng::Color c, float a) {
   return {ground.r + (c.r - ground.r) * a, ground.g + (c.g - ground.g) * a, ground.b + (c.b - ground.b) * a, 1};
-}
-
-eng::Color colorOf(const nlohmann::json& j) {
-  return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
 }
 
 // Tests run as parallel processes under ctest: each file name is its own.
@@ -185,17 +182,13 @@ class PlayShot : public testing::TestWithParam<Play> {
       if (!controller) controller = o.component(GetParam().controller);
     });
     ASSERT_NE(controller, nullptr) << "no " << GetParam().controller;
-    for (auto& path : field("cevapButonlari")) buttons.push_back(&g.at(path.get<std::string>()));
+    for (auto& path : testsupport::field<std::vector<eng::ObjectPath>>(*controller, "cevapButonlari"))
+      buttons.push_back(&g.at(path.value_or("")));
     ASSERT_EQ(buttons.size(), 4u);
-    question = &g.at(field("soruText").get<std::string>());
+    question = &g.at(testsupport::field<eng::ObjectPath>(*controller, "soruText").value_or(""));
   }
   eng::Engine& engine() { return g.engine(); }
-  nlohmann::json field(const char* name) {
-    const eng::FieldInfo* f = controller->type().field(name);
-    if (!f) throw std::runtime_error(std::string("no field ") + name);
-    return f->get(*controller);
-  }
-  eng::Color color(const char* name) { return colorOf(field(name)); }
+  eng::Color color(const char* name) { return testsupport::field<eng::Color>(*controller, name); }
   // The letter of the right answer to the question on screen, from the bank.
   std::string rightLetter() {
     auto bank = bankaYukle(2);

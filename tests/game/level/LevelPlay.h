@@ -2,15 +2,15 @@
 // Plays the real level play scene (build index 3) headless for the level and
 // market tests: a game started on a stored language, level and balance, the
 // controller's code-set fields read through its type table (as the driver's
-// `field` command reads them), and a player's moves by object path.
+// `field` command reads them: tests/support/Field.h), and a player's moves by
+// object path.
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "game/level/SoruKontrol.h"
+#include "tests/support/Field.h"
 #include "tests/support/TestGame.h"
 
 namespace levelplay {
@@ -57,16 +57,15 @@ inline SoruKontrol& sk(TestGame& g) {
   return *s;
 }
 
-inline nlohmann::json alan(TestGame& g, const std::string& ad) {
-  SoruKontrol& s = sk(g);
-  const eng::FieldInfo* f = s.type().field(ad);
-  if (!f) throw std::runtime_error("SoruKontrol has no field " + ad);
-  return f->get(s);
+template <class V>
+V alan(TestGame& g, const std::string& ad) {
+  return testsupport::field<V>(sk(g), ad);
 }
-inline int sayi(TestGame& g, const std::string& ad) { return alan(g, ad).get<int>(); }
+inline int sayi(TestGame& g, const std::string& ad) { return alan<int32_t>(g, ad); }
+using Liste = std::vector<std::string>;
 
 inline std::string dogruHarf(TestGame& g) {
-  return alan(g, "dogruCevaplar")[sayi(g, "kacinciSoru")].get<std::string>();
+  return alan<Liste>(g, "dogruCevaplar").at(static_cast<std::size_t>(sayi(g, "kacinciSoru")));
 }
 inline std::string yanlisHarf(TestGame& g) {
   const std::string d = dogruHarf(g);

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "game/level/Altin.h"
+#include "game/data/Altin.h"
 
 namespace {
 
