@@ -53,7 +53,7 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
       afterInput();
       return;
     }
-    const letter = LETTERS[event.key.toLowerCase()];
+    const letter = LETTERS[(event.key || '').toLowerCase()];
     if (!letter || advert.showing) return;
     const button = renderer.buttons().find((b) => b.dataset.path.endsWith(`/${letter}`));
     if (!button) return;
