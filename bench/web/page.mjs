@@ -125,7 +125,7 @@ async function tapToColour() {
   }
 }
 
-// DOM work for a frame that changed something: the survival clock ticks every frame.
+// DOM work for a frame that changed something: the survival clock shows tenths.
 async function domWork() {
   const b = await launch();
   try {
@@ -135,7 +135,7 @@ async function domWork() {
     await tap(page, 'Canvas/Survival');
     await waitFor(page, 'Canvas/SoruPanel/A');
     await page.evaluate(() => { window.trivia.domTimes.length = 0; });
-    await page.waitForFunction(() => window.trivia.domTimes.length >= 300, null, { timeout: 30000 });
+    await page.waitForFunction(() => window.trivia.domTimes.length >= 100, null, { timeout: 60000 });
     const t = await page.evaluate(() => [...window.trivia.domTimes]);
     const p95 = [...t].sort((a, c) => a - c)[Math.floor(t.length * 0.95)];
     row(`DOM work for a changed frame, normal speed (median of ${t.length}; p95 ${p95.toFixed(3)} ms)`,

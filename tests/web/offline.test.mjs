@@ -17,6 +17,16 @@ afterEach(async () => {
   await browser.close();
 });
 
+// Waits until an async check in the page answers true (waitForFunction
+// would take the promise itself for true).
+async function settles(page, check, timeout = 15000) {
+  const end = Date.now() + timeout;
+  while (!(await page.evaluate(check))) {
+    if (Date.now() > end) throw new Error(`the page never came to ${check}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 // Waits a number of the page's animation frames (on each, game time may run).
 const frames = (page, n) => page.evaluate((left) => new Promise((done) => {
   const step = () => (--left > 0 ? requestAnimationFrame(step) : done());
@@ -109,5 +119,51 @@ test('a site without its module says so, in words, instead of a blank page', asy
     assert.match(await page.textContent('#failure'), /could not start: trivia\.wasm: 404/);
   } finally {
     fs.rmSync(broken, { recursive: true, force: true });
+  }
+});
+
+test('a new build is taken at the next start, never under a running game, and the old cache goes', async () => {
+  await browser.close();
+  const live = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-site-'));
+  fs.cpSync(SITE, live, { recursive: true });
+  browser = await launch({ site: live });
+  try {
+    const ready = (page) => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      if (reg.active.state !== 'activated')
+        await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
+    });
+    const caches = (page) => page.evaluate(async () => (await window.caches.keys()).filter((k) => k.startsWith('trivia-')));
+    const build = (page) => page.evaluate(() => document.querySelector('meta[name="build"]')?.content || 'one');
+    let page = await openGame(browser.context, browser.url);
+    await ready(page);
+    const [first] = await caches(page);
+
+    // The next build on the server: another page, another worker, another hash.
+    const index = path.join(live, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="two">\n<title>'));
+    const sw = path.join(live, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const CACHE = 'trivia-[0-9a-f]+';/, "const CACHE = 'trivia-00000000000000aa';"));
+
+    // A reload while the game is open: still the build it started with; the new one waits.
+    await page.reload();
+    await shown(page);
+    assert.equal(await build(page), 'one');
+    await settles(page, async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
+
+    // The next start, once no page of the old build is open.
+    await page.close();
+    page = await openGame(browser.context, browser.url);
+    await settles(page, async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return !!reg.active && !reg.waiting && (await window.caches.keys()).includes('trivia-00000000000000aa');
+    });
+    await page.reload();
+    await shown(page);
+    assert.equal(await build(page), 'two');
+    const after = await caches(page);
+    assert.deepEqual(after, ['trivia-00000000000000aa'], `the old cache ${first} is gone`);
+  } finally {
+    fs.rmSync(live, { recursive: true, force: true });
   }
 });
