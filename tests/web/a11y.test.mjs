@@ -5,7 +5,7 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { launch, openGame, tap, waitFor, sel, tapUntilAdvert } from './harness.mjs';
+import { launch, openGame, tap, waitFor, sel, tapUntilAdvert, answerBook } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -101,4 +101,22 @@ test('the live region says the panel that opens, and the emblem stands still wit
   assert.match(title, /^(Bonne réponse !|Mauvaise réponse)$/);
   const focused = await page.evaluate(() => document.activeElement.dataset.path);
   assert.match(focused, /Panel\/Devam$/, 'focus on the opened panel\'s button');
+});
+
+test('the live region says the survival clock at 50 s and a right answer\'s new score', async () => {
+  browser = await launch();
+  const page = await openGame(browser.context, browser.url);
+  await tap(page, 'Canvas/Languages/EN');
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Survival');
+  await waitFor(page, 'Canvas/SoruPanel/A');
+  const said = () => page.evaluate(() => window.trivia.live.said);
+  // Game time runs with real time: ten seconds until the clock shows 50.
+  await page.waitForFunction(() => window.trivia.live.said.includes('Time left 50'), null, { timeout: 20000 });
+  const clockLines = (await said()).filter((s) => s.startsWith('Time left'));
+  assert.deepEqual(clockLines, ['Time left 50'], 'nothing said of the clock between the tens');
+  assert.ok(!(await said()).some((s) => s.startsWith('Score')), 'no score said before an answer');
+  const question = (await page.textContent(sel('Canvas/SoruPanel/Card/Soru'))).trim();
+  await tap(page, `Canvas/SoruPanel/${answerBook('en').get(question)}`);
+  await page.waitForFunction(() => window.trivia.live.said.includes('Score=1'), null, { timeout: 5000 });
 });

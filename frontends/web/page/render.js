@@ -42,7 +42,18 @@ export function fitText(line, box, size) {
 function fitAll(items) {
   for (const it of items) it.line.style.fontSize = `${it.size}px`;
   const tooBig = items.filter((it) => it.line.isConnected && !fits(it.line, it.box));
+  for (const it of items) it.h.fitted = !tooBig.includes(it);
   for (const it of tooBig) fitText(it.line, it.box, it.size);
+}
+
+// Two texts alike but for their digits, place by place.
+function sameShape(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) {
+    const x = a.charCodeAt(i), y = b.charCodeAt(i);
+    if (x !== y && !(x >= 48 && x <= 57 && y >= 48 && y <= 57)) return false;
+  }
+  return true;
 }
 
 export class Renderer {
@@ -214,11 +225,17 @@ export class Renderer {
       else h.el.prepend(h.txt);
     }
     h.txt.className = `txt ${text.align}`;
+    // A count or a clock whose digits changed keeps its width (the font's
+    // digits are all one width): if it fitted at its size it still does, and
+    // the page need not ask for a layout to know it.
+    const sameWidth = same === false && was && !resized && h.fitted && was.size === text.size && was.bold === text.bold &&
+      sameShape(was.text, text.text);
     h.line.textContent = text.text;
     h.line.style.color = rgba(text.color);
     h.line.style.fontWeight = text.bold ? 'bold' : 'normal';
+    if (sameWidth) return;
     const [, , w, hgt] = h.node.rect;
-    this.toFit.push({ line: h.line, box: { w, h: hgt }, size: text.size });
+    this.toFit.push({ h, line: h.line, box: { w, h: hgt }, size: text.size });
   }
 
   // A button is named by the texts it shows, as any page's button; one that
