@@ -138,6 +138,10 @@ test('a new build is taken at the next start, never under a running game, and th
     let page = await openGame(browser.context, browser.url);
     await ready(page);
     const [first] = await caches(page);
+    // The game as the worker serves it (a first visit is not under the worker yet).
+    await page.reload();
+    await shown(page);
+    assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller));
 
     // The next build on the server: another page, another worker, another hash.
     const index = path.join(live, 'index.html');
@@ -145,11 +149,14 @@ test('a new build is taken at the next start, never under a running game, and th
     const sw = path.join(live, 'sw.js');
     fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const CACHE = 'trivia-[0-9a-f]+';/, "const CACHE = 'trivia-00000000000000aa';"));
 
-    // A reload while the game is open: still the build it started with; the new one waits.
+    // The browser looks for a new worker (as it does at each start); it
+    // installs beside the running game and waits.
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await settles(page, async () => !!(await navigator.serviceWorker.getRegistration()).waiting, 30000);
+    // A reload while the game is open: still the build it started with.
     await page.reload();
     await shown(page);
     assert.equal(await build(page), 'one');
-    await settles(page, async () => !!(await navigator.serviceWorker.getRegistration()).waiting);
 
     // The next start, once no page of the old build is open.
     await page.close();
@@ -157,7 +164,7 @@ test('a new build is taken at the next start, never under a running game, and th
     await settles(page, async () => {
       const reg = await navigator.serviceWorker.getRegistration();
       return !!reg.active && !reg.waiting && (await window.caches.keys()).includes('trivia-00000000000000aa');
-    });
+    }, 30000);
     await page.reload();
     await shown(page);
     assert.equal(await build(page), 'two');
