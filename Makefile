@@ -2,10 +2,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+WEB_BUILD ?= build-web
 # The build's own makes run under this one: their "Entering directory" lines
 # say nothing here (every one is the build directory).
 MAKEFLAGS += --no-print-directory
-WEB_BUILD ?= build-web
 
 .PHONY: all deps configure build run test web web-serve bench fuzz soak clean
 

@@ -121,7 +121,7 @@ void Engine::frame(double seconds, const FrameInput& input, const std::function<
   if (!covered) {
     time_ += delta_;
     if (input.tap) tap(*input.tap);
-    for (std::size_t i = 0; i < roots_.size(); ++i) runFrameSteps(*roots_[i]);
+    runFrameSteps();
     runDueCalls();
   }
   if (services_.ads) {
@@ -162,10 +162,21 @@ Button* Engine::buttonAt(Vec2 point) const {
   return hit;
 }
 
-void Engine::runFrameSteps(Object& o) {
-  if (!o.activeSelf()) return;
-  for (std::size_t i = 0; i < o.components().size(); ++i) o.components()[i]->frame();
-  for (std::size_t i = 0; i < o.children().size(); ++i) runFrameSteps(*o.children()[i]);
+void Engine::runFrameSteps() {
+  // In the walk's own order; an object hidden (or shown) by an earlier step of
+  // this frame is skipped (or stepped), as a walk of the tree would find it.
+  for (std::size_t i = 0; i < stepping_.size(); ++i)
+    if (stepping_[i]->object().activeInHierarchy()) stepping_[i]->frame();
+}
+
+void Engine::collectStepping() {
+  stepping_.clear();
+  std::function<void(Object&)> visit = [&](Object& o) {
+    for (auto& c : o.components_)
+      if (c->type().steps) stepping_.push_back(c.get());
+    for (auto& child : o.children_) visit(*child);
+  };
+  for (auto& r : roots_) visit(*r);
 }
 
 void Engine::invoke(Component& component, std::string_view method, double seconds) {
@@ -235,6 +246,7 @@ void Engine::flushDestruction() {
     for (auto& o : list) sweep(o->children_);
   };
   sweep(roots_);
+  collectStepping();
 }
 
 void Engine::load(int index) {
@@ -260,6 +272,7 @@ void Engine::load(int index) {
     if (o->sound() && o->sound()->playOnStart && !o->destroyRequested() && o->activeInHierarchy())
       o->sound()->voice = audio().play(o->sound()->clip, o->sound()->volume, o->sound()->loop);
   flushDestruction();
+  collectStepping();
 }
 
 Object* Engine::find(std::string_view path) const {

@@ -112,7 +112,8 @@ class Engine {
   };
 
   void tap(Vec2 point);
-  void runFrameSteps(Object& object);
+  void runFrameSteps();
+  void collectStepping();  // after the objects changed: a load, a destruction
   void runDueCalls();
   void flushDestruction();
   void load(int index);
@@ -124,6 +125,10 @@ class Engine {
   MainThreadQueue mainThread_;
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Call> calls_;
+  // The components whose frame() does something, in the order of a
+  // depth-first walk (most components have none: walking every object each
+  // frame to find the few was most of a frame's work).
+  std::vector<Component*> stepping_;
   uint64_t callOrder_ = 0;
   int index_ = -1;
   int requested_ = -1;

@@ -88,6 +88,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<ActionInfo> actions;
   std::vector<MethodInfo> methods;
+  bool steps = true;  // false: its frame() is the base's, which does nothing
 
   const FieldInfo* field(std::string_view n) const;
   const ActionInfo* action(std::string_view n) const;
@@ -323,6 +324,7 @@ bool registerComponent(const char* name, Registry& into = registry()) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->make = [] { return std::unique_ptr<Component>(new T()); };
+  info->steps = !std::is_same_v<decltype(&T::frame), void (Component::*)()>;
   Bind<T> b(*info);
   T::describe(b);
   into.add(std::move(info));

@@ -56,6 +56,16 @@ class Probe : public eng::Component {
 };
 ENG_COMPONENT(Probe, "Probe")
 
+// Shows or hides its target in every frame.
+class Toggle : public eng::Component {
+ public:
+  static void describe(eng::Bind<Toggle>& b) { b.field("target", &Toggle::target).field("show", &Toggle::show); }
+  void frame() override { target->setActive(show); }
+  eng::Object* target = nullptr;
+  bool show = false;
+};
+ENG_COMPONENT(Toggle, "Toggle")
+
 std::vector<std::string> lines(SnippetGame& g) { return g.log.take(); }
 
 bool has(const std::vector<std::string>& v, const std::string& s) {
@@ -75,6 +85,24 @@ TEST(Engine, MomentsRunCreatedThenSceneStartThenFrames) {
   EXPECT_EQ(lines(g), (std::vector<std::string>{"p1 created", "p2 created", "p1 start", "p2 start"}));
   g.frames(1);
   EXPECT_EQ(lines(g), (std::vector<std::string>{"p1 frame", "p2 frame"}));
+}
+
+TEST(Engine, FrameStepsFindTheTreeAsEarlierStepsOfTheFrameLeftIt) {
+  SnippetGame g({R"({"name": "A", "objects": [
+      {"name": "First", "components": [{"type": "Toggle", "target": "Later", "show": false}]},
+      {"name": "Later", "components": [{"type": "Probe", "label": "later"}],
+       "children": [{"name": "Child", "components": [{"type": "Probe", "label": "child"}]}]},
+      {"name": "Hidden", "shown": false,
+       "children": [{"name": "Deep", "components": [{"type": "Probe", "label": "deep"}]}]},
+      {"name": "Last", "components": [{"type": "Toggle", "target": "Hidden", "show": true}]}]})"});
+  g.engine->start();
+  lines(g);
+  // Hidden by an earlier step: not stepped; shown only after it was passed:
+  // stepped from the next frame on.
+  g.frames(1);
+  EXPECT_TRUE(lines(g).empty());
+  g.frames(1);
+  EXPECT_EQ(lines(g), (std::vector<std::string>{"deep frame"}));
 }
 
 TEST(Engine, SceneRequestTakesEffectAfterTheFrame) {
