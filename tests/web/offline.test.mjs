@@ -158,13 +158,24 @@ test('a new build is taken at the next start, never under a running game, and th
     await shown(page);
     assert.equal(await build(page), 'one');
 
-    // The next start, once no page of the old build is open.
+    // The next start, once no page of the old build is open. (A start that
+    // races the old page's unloading is still the old build's; the one after
+    // it is the new one's.)
     await page.close();
-    page = await openGame(browser.context, browser.url);
-    await settles(page, async () => {
+    const taken = async () => {
       const reg = await navigator.serviceWorker.getRegistration();
-      return !!reg.active && !reg.waiting && (await window.caches.keys()).includes('trivia-00000000000000aa');
-    }, 30000);
+      return !!reg && !!reg.active && !reg.waiting && (await window.caches.keys()).includes('trivia-00000000000000aa');
+    };
+    for (let start = 0; ; ++start) {
+      page = await openGame(browser.context, browser.url);
+      try {
+        await settles(page, taken, 5000);
+        break;
+      } catch (error) {
+        if (start === 4) throw error;
+        await page.close();
+      }
+    }
     await page.reload();
     await shown(page);
     assert.equal(await build(page), 'two');
