@@ -7,7 +7,7 @@ WEB_BUILD ?= build-web
 # say nothing here (every one is the build directory).
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test web bench fuzz soak clean
+.PHONY: all deps configure build run test web web-serve bench fuzz soak clean
 
 all: build
 
@@ -25,6 +25,7 @@ run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target trivia
 	$(BUILD)/trivia
 
+# The browser tests open the site, so it is built first.
 test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -40,6 +41,12 @@ web: deps
 	@cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DTRIVIA_HOST_BUILD=$(abspath $(WEB_BUILD)/host) $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@node tools/web/assemble.mjs --site $(WEB_BUILD)/site --imagegen $(WEB_BUILD)/host/tools/imagegen/imagegen
+
+# `make web-serve`: the site on http://127.0.0.1:$(WEB_PORT)/ (any static host serves it as well).
+WEB_PORT ?= 8080
+web-serve: web
+	@node tools/web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 # --- Proof under stress (each in a build directory of its own).
 
@@ -51,6 +58,8 @@ bench: deps web
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target trivia_bench bare_window > $(BENCH_BUILD)/build.log 2>&1 \
 	  || { cat $(BENCH_BUILD)/build.log; exit 1; }
 	@$(BENCH_BUILD)/bench/game/trivia_bench
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
+	@node bench/web/page.mjs $(WEB_BUILD)/site
 
 # `make soak`: ten million events of the seeded random player, in Release.
 SOAK_BUILD ?= build-soak

@@ -1,0 +1,164 @@
+// The page's start and its frame: loads the module, starts the game, draws
+// its first picture, then runs game time in frames of 1/60 s as real time
+// passes (at most 1/3 s at once, as the window clamps a stall), and draws
+// what changed after each step. Hidden, the page runs no game time and the
+// music pauses; shown again, both go on where they stopped.
+//
+// Options in the address, for replaying a game: ?seed=N seeds the draws,
+// ?ads=none makes every advert load fail.
+
+import { openTrivia, WasiExit } from './trivia.js';
+import { makeStore } from './storage.js';
+import { Renderer } from './render.js';
+import { AdvertView } from './advert.js';
+import { attachInput } from './input.js';
+import { Sound } from './sound.js';
+import { Guide, LiveRegion } from './a11y.js';
+import { registerWorker } from './offline.js';
+
+const FRAME = 1 / 60;
+const MAX_STEP = 1 / 3;
+
+const $ = (id) => document.getElementById(id);
+
+function fail(message) {
+  const box = $('failure');
+  box.textContent = message;
+  box.hidden = false;
+  console.error(message);
+}
+
+// The stage is zoomed rather than scaled, so the browser lays it out at the
+// screen's own size: the pieces of a stretched image meet on whole pixels.
+function fitStage(stage) {
+  const frame = $('game');
+  const w = frame.clientWidth, h = frame.clientHeight;
+  const k = Math.min(w / 1080, h / 1920);
+  for (const el of [stage, $('advert')]) {
+    el.style.zoom = String(k);
+    el.style.left = `${(w - 1080 * k) / 2 / k}px`;
+    el.style.top = `${(h - 1920 * k) / 2 / k}px`;
+  }
+}
+
+async function start() {
+  const params = new URLSearchParams(location.search);
+  const seed = params.has('seed') ? BigInt(params.get('seed')) : null;
+  const adsFill = params.get('ads') !== 'none';
+  const stage = $('stage');
+  fitStage(stage);
+  addEventListener('resize', () => fitStage(stage));
+
+  const reduced = matchMedia('(prefers-reduced-motion: reduce)');
+  const renderer = new Renderer(stage, { reducedMotion: () => reduced.matches });
+  const live = new LiveRegion($('live'));
+  const guide = new Guide(renderer, live);
+  const sound = new Sound({ onError: (line) => console.warn(line) });
+  let game = null;
+  const store = makeStore({ onError: (line) => game && game.log(line) });
+
+  const response = await fetch('trivia.wasm');
+  if (!response.ok) throw new Error(`trivia.wasm: ${response.status} ${response.statusText}`);
+  game = await openTrivia(await response.arrayBuffer(), { store });
+  const started = game.start({ seed, adsFill });
+  if (!started.ok) throw new Error(started.message);
+
+  let dead = false;
+  const advert = new AdvertView($('advert'), {
+    tap: (x, y) => {
+      game.tap(x, y);
+      draw();
+    },
+  });
+  let beforeAdvert = null;
+  const domTimes = [];  // ms of DOM work for each drawn change list (the last 600), for make bench
+
+  // Applies what changed since the last call.
+  function draw() {
+    if (dead) return;
+    const changes = game.changes();
+    const t0 = performance.now();
+    const result = renderer.apply(changes);
+    if (result.listed.length || result.removed.length) {
+      domTimes.push(performance.now() - t0);
+      if (domTimes.length > 600) domTimes.shift();
+    }
+    const appeared = advert.update(changes.ad);
+    // Under an advert the game is out of reach of taps, keys and screen readers.
+    if (stage.inert !== advert.showing) stage.inert = advert.showing;
+    if (appeared) {
+      beforeAdvert = document.activeElement;
+      advert.close.focus({ preventScroll: true });
+    } else if (!changes.ad && beforeAdvert) {
+      if (beforeAdvert.isConnected) beforeAdvert.focus({ preventScroll: true });
+      beforeAdvert = null;
+    }
+    guide.after(result);
+    sound.apply(changes);
+    for (const url of changes.opened || []) window.open(url, '_blank', 'noopener');
+    if (changes.quit) $('goodbye').hidden = false;
+    document.documentElement.lang = ['en', 'tr', 'en', 'es', 'fr'][changes.dil] || 'en';
+  }
+
+  // A call into the module that ends it (a fatal error of the engine) stops the page.
+  const guard = (fn) => (...args) => {
+    if (dead) return 0;
+    try {
+      return fn(...args);
+    } catch (error) {
+      dead = true;
+      game.flush();
+      fail(error instanceof WasiExit ? `The game stopped (${error.message}).` : String(error));
+      return 0;
+    }
+  };
+  for (const name of ['tap', 'tapPath', 'back', 'frames']) game[name] = guard(game[name]);
+
+  draw();
+  $('loading').hidden = true;
+
+  let last = performance.now();
+  let owed = 0;
+  let hidden = document.hidden;
+  if (hidden) game.pause(true);
+  function tick(now) {
+    const dt = Math.min(MAX_STEP, Math.max(0, (now - last) / 1000));
+    last = now;
+    if (!hidden && !dead) {
+      owed += dt;
+      const n = Math.floor(owed / FRAME + 1e-6);
+      if (n > 0) {
+        owed -= n * FRAME;
+        game.frames(n);
+        draw();
+      }
+    }
+    requestAnimationFrame(tick);
+  }
+  requestAnimationFrame(tick);
+
+  document.addEventListener('visibilitychange', () => {
+    hidden = document.visibilityState === 'hidden';
+    game.pause(hidden);
+    sound.pause(hidden);
+    last = performance.now();
+    owed = 0;
+  });
+
+  attachInput({
+    stage, renderer, game, advert,
+    afterInput() {
+      owed = Math.max(0, owed - FRAME);  // the input ran a frame of its own
+      draw();
+    },
+    firstGesture: () => sound.unlock(),
+  });
+
+  // The music and the clicks load once the first picture is up.
+  requestAnimationFrame(() => setTimeout(() => sound.preload(['sounds/music.wav', 'sounds/click.wav']), 0));
+  registerWorker();
+  window.trivia = { sound, live, domTimes };
+  performance.mark('trivia-interactive');
+}
+
+start().catch((error) => fail(`The game could not start: ${error.message || error}`));

@@ -1,0 +1,260 @@
+// Draws the game's shown objects as DOM elements, one element a shown object,
+// nested as the objects are, and patched by path from the module's change
+// lists (trivia_changes): an element that did not change is not touched, so
+// keyboard focus and a screen reader's place survive every frame.
+//
+// The stage is the 1080x1920 canvas in CSS pixels, scaled to the window and
+// letterboxed as the native window draws it. Inside it:
+// - a button is a <button> named by the module's label; one the game has
+//   made not interactable is shown faded and marked aria-disabled, so it
+//   keeps its place in the tab order and a tap on it still reaches the game
+//   (which ignores it), as in the window;
+// - an image is a box of its colour, masked by its asset (images/images.css,
+//   written by the image generator, says how each one stretches);
+// - a text wraps between words inside its rect and shrinks by tenths until it
+//   fits, never below half its size, as the window's painter does.
+
+function rgba(c) {
+  const [r, g, b, a] = c;
+  const byte = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
+  return `rgba(${byte(r)},${byte(g)},${byte(b)},${Math.min(1, Math.max(0, a))})`;
+}
+
+function nameOf(path) {
+  return path.slice(path.lastIndexOf('/') + 1);
+}
+
+const fits = (line, box) => line.scrollWidth <= box.w + 0.5 && line.offsetHeight <= box.h + 0.5;
+
+// A text shrinks in steps of a tenth of its size until it fits its box.
+export function fitText(line, box, size) {
+  const floor = Math.min(size, Math.max(6, Math.ceil(size / 2)));
+  let px = size;
+  for (;;) {
+    line.style.fontSize = `${px}px`;
+    if (fits(line, box) || px <= floor) return px;
+    px = Math.max(floor, Math.min(px - 1, Math.floor(px * 0.9)));
+  }
+}
+
+// Fits many texts with one layout for all that fit at their own size (most
+// do), and shrinks the others one by one.
+function fitAll(items) {
+  for (const it of items) it.line.style.fontSize = `${it.size}px`;
+  const tooBig = items.filter((it) => it.line.isConnected && !fits(it.line, it.box));
+  for (const it of items) it.h.fitted = !tooBig.includes(it);
+  for (const it of tooBig) fitText(it.line, it.box, it.size);
+}
+
+// Two texts alike but for their digits, place by place.
+function sameShape(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) {
+    const x = a.charCodeAt(i), y = b.charCodeAt(i);
+    if (x !== y && !(x >= 48 && x <= 57 && y >= 48 && y <= 57)) return false;
+  }
+  return true;
+}
+
+export class Renderer {
+  // stage: the element that stands for the canvas. options.reducedMotion: a
+  // function answering whether the player asked for less motion; then the
+  // emblem keeps the place and look it first had.
+  constructor(stage, { reducedMotion = () => false } = {}) {
+    this.stage = stage;
+    this.reducedMotion = reducedMotion;
+    this.held = new Map();  // path -> { el, node, img, txt, line }
+    this.toFit = [];        // texts written in this change list, fitted at its end
+  }
+
+  // Elements by path, for input and focus.
+  element(path) {
+    const h = this.held.get(path);
+    return h ? h.el : null;
+  }
+
+  node(path) {
+    const h = this.held.get(path);
+    return h ? h.node : null;
+  }
+
+  pathOf(el) {
+    for (let e = el; e && e !== this.stage; e = e.parentElement) if (e.dataset && e.dataset.path) return e.dataset.path;
+    return null;
+  }
+
+  // The shown buttons, in document order.
+  buttons() {
+    return [...this.stage.querySelectorAll('button[data-path]')];
+  }
+
+  // Applies one change list. Returns what happened, for focus and the live
+  // region: the paths that appeared, the nodes listed, the paths removed.
+  apply(changes) {
+    const result = { scene: changes.scene, full: !!changes.full, added: [], listed: changes.nodes || [], removed: changes.removed || [] };
+    if (changes.full) {
+      for (const h of this.held.values()) if (h.el.parentElement === this.stage) h.el.remove();
+      this.held.clear();
+    }
+    for (const path of result.removed) {
+      const h = this.held.get(path);
+      if (!h) continue;
+      h.el.remove();
+      this.held.delete(path);
+    }
+    const touched = new Set();
+    for (const node of result.listed) {
+      const h = this.held.get(node.path);
+      if (h) this.update(h, node);
+      else {
+        this.create(node);
+        result.added.push(node.path);
+      }
+      const button = this.held.get(node.path).el.closest('button');
+      if (button) touched.add(button);
+    }
+    for (const button of touched) this.name(button);
+    fitAll(this.toFit);
+    this.toFit = [];
+    return result;
+  }
+
+  create(node) {
+    const parent = node.parent === null || node.parent === undefined ? null : this.held.get(node.parent);
+    while (node.button && parent) {
+      const outer = parent.el.closest('button');
+      const held = outer && this.held.get(outer.dataset.path);
+      if (!held) break;
+      this.demote(held);
+    }
+    const el = document.createElement(node.button && !(parent && parent.el.closest('button')) ? 'button' : 'span');
+    el.className = 'node';
+    el.dataset.path = node.path;
+    if (el.tagName === 'BUTTON') el.type = 'button';
+    const h = { el, node: null, img: null, txt: null, line: null, frozen: false };
+    this.held.set(node.path, h);
+    this.update(h, node);
+  }
+
+  // A button that holds buttons (a panel that swallows taps around its own
+  // buttons) cannot be a <button>: it becomes a plain element, its children kept.
+  demote(h) {
+    if (!h || h.el.tagName !== 'BUTTON') return;
+    const span = document.createElement('span');
+    span.className = h.el.className;
+    span.dataset.path = h.el.dataset.path;
+    span.style.cssText = h.el.style.cssText;
+    span.classList.remove('disabled');
+    while (h.el.firstChild) span.appendChild(h.el.firstChild);
+    h.el.replaceWith(span);
+    h.el = span;
+  }
+
+  update(h, node) {
+    const old = h.node;
+    const el = h.el;
+    if (this.reducedMotion() && old && node.image && node.image.asset === 'amblem') {
+      // The emblem stands still: later frames of its animation are not drawn.
+      node = { ...node, rect: old.rect, image: old.image };
+    }
+    h.node = node;
+
+    const parent = node.parent === null || node.parent === undefined ? null : this.held.get(node.parent);
+    const parentEl = parent ? parent.el : this.stage;
+    const [x, y, w, hgt] = node.rect;
+    const [px, py] = parent ? parent.node.rect : [0, 0];
+    const rectChanged = !old || old.rect.some((v, i) => v !== node.rect[i]) || (parent && (el._px !== px || el._py !== py));
+    if (rectChanged) {
+      el._px = px;
+      el._py = py;
+      el.style.left = `${x - px}px`;
+      el.style.top = `${y - py}px`;
+      el.style.width = `${w}px`;
+      el.style.height = `${hgt}px`;
+    }
+    if (el.parentElement !== parentEl || el._order !== node.order) {
+      el._order = node.order;
+      let before = null;
+      for (const sibling of parentEl.children) {
+        if (sibling === el || sibling._order === undefined) continue;
+        if (sibling._order > node.order) {
+          before = sibling;
+          break;
+        }
+      }
+      parentEl.insertBefore(el, before);
+    }
+
+    this.updateImage(h, old ? old.image : null, node.image);
+    this.updateText(h, old ? old.text : null, node.text, rectChanged);
+    this.updateButton(h, old ? old.button : null, node.button);
+  }
+
+  updateImage(h, was, image) {
+    if (JSON.stringify(was) === JSON.stringify(image)) return;
+    if (!image) {
+      if (h.img) h.img.remove();
+      h.img = null;
+      return;
+    }
+    if (!h.img) {
+      h.img = document.createElement('span');
+      h.img.setAttribute('aria-hidden', 'true');
+      h.el.prepend(h.img);
+    }
+    h.img.className = image.asset ? `img asset-${image.asset}` : 'img';
+    h.img.style.backgroundColor = rgba(image.color);
+  }
+
+  updateText(h, was, text, resized) {
+    const same = was && text && was.text === text.text && was.size === text.size && was.bold === text.bold &&
+      was.align === text.align && was.color.every((v, i) => v === text.color[i]);
+    if (same && !resized) return;
+    if (!text) {
+      if (h.txt) h.txt.remove();
+      h.txt = h.line = null;
+      return;
+    }
+    if (!h.txt) {
+      h.txt = document.createElement('span');
+      h.line = document.createElement('span');
+      h.line.className = 'line';
+      h.txt.appendChild(h.line);
+      // Text comes after the image (drawn over it) and before the children.
+      if (h.img) h.img.after(h.txt);
+      else h.el.prepend(h.txt);
+    }
+    h.txt.className = `txt ${text.align}`;
+    // A count or a clock whose digits changed keeps its width (the font's
+    // digits are all one width): if it fitted at its size it still does, and
+    // the page need not ask for a layout to know it.
+    const sameWidth = same === false && was && !resized && h.fitted && was.size === text.size && was.bold === text.bold &&
+      sameShape(was.text, text.text);
+    h.line.textContent = text.text;
+    h.line.style.color = rgba(text.color);
+    h.line.style.fontWeight = text.bold ? 'bold' : 'normal';
+    if (sameWidth) return;
+    const [, , w, hgt] = h.node.rect;
+    this.toFit.push({ h, line: h.line, box: { w, h: hgt }, size: text.size });
+  }
+
+  // A button is named by the texts it shows, as any page's button; one that
+  // shows no text (only an image) by the module's label.
+  name(el) {
+    const h = this.held.get(el.dataset.path);
+    if (!h) return;
+    const texts = [...el.querySelectorAll('.line')].some((line) => line.textContent.trim());
+    const label = (h.node.button && h.node.button.label) || nameOf(h.node.path);
+    if (texts) el.removeAttribute('aria-label');
+    else if (el.getAttribute('aria-label') !== label) el.setAttribute('aria-label', label);
+  }
+
+  updateButton(h, was, button) {
+    if (h.el.tagName !== 'BUTTON') return;
+    if (was && button && was.label === button.label && was.interactable === button.interactable) return;
+    const b = button || { interactable: true, label: nameOf(h.node.path) };
+    h.el.classList.toggle('disabled', !b.interactable);
+    if (b.interactable) h.el.removeAttribute('aria-disabled');
+    else h.el.setAttribute('aria-disabled', 'true');
+  }
+}

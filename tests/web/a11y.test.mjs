@@ -1,0 +1,122 @@
+// Every scene for a screen reader: each button has a name (an image-only one
+// a localised name from its scene), axe-core finds no violation, the live
+// region speaks, and with reduced motion the emblem stands still.
+
+import { test, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { launch, openGame, tap, waitFor, sel, tapUntilAdvert, answerBook } from './harness.mjs';
+
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+let browser;
+afterEach(async () => {
+  await browser.close();
+});
+
+// The accessible name the browser computed for each shown button.
+async function buttonNames(page) {
+  const client = await page.context().newCDPSession(page);
+  const { nodes } = await client.send('Accessibility.getFullAXTree');
+  await client.detach();
+  return nodes.filter((n) => !n.ignored && n.role && n.role.value === 'button')
+    .map((n) => (n.name ? n.name.value : ''));
+}
+
+async function audit(page, where) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: axePath });
+  const { violations } = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+  assert.deepEqual(violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [],
+    `axe in ${where}`);
+  const names = await buttonNames(page);
+  assert.ok(names.length > 0, `${where} shows buttons`);
+  for (const name of names) assert.ok(name.trim(), `every button in ${where} has a name: ${JSON.stringify(names)}`);
+  return names;
+}
+
+test('every scene has named buttons and no axe violation', async () => {
+  browser = await launch();
+  const page = await openGame(browser.context, browser.url);
+  await audit(page, 'the language choice');
+  await tap(page, 'Canvas/Languages/ES');
+  await waitFor(page, 'Canvas/Play');
+  const menu = await audit(page, 'the menu');
+  assert.ok(menu.includes('Sonido: activado'), `the sound toggle is named in Spanish: ${menu}`);
+  await tap(page, 'Canvas/Sound/Volume');
+  await waitFor(page, 'Canvas/Sound/Mute');
+  assert.ok((await buttonNames(page)).includes('Sonido: desactivado'));
+
+  await tap(page, 'Canvas/Market');
+  await waitFor(page, 'Canvas/Izle');
+  await audit(page, 'the market');
+  await tapUntilAdvert(page, 'Canvas/Izle');
+  await audit(page, 'the rewarded advert');
+  await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
+  await tap(page, 'Canvas/Menu');
+
+  await tap(page, 'Canvas/Play');
+  await waitFor(page, 'Canvas/Survival');
+  await audit(page, 'the mode choice');
+  await tap(page, 'Canvas/Survival');
+  await waitFor(page, 'Canvas/SoruPanel/A');
+  await audit(page, 'a survival run');
+  await page.keyboard.press('Escape');
+  await waitFor(page, 'Canvas/Levels');
+  await tap(page, 'Canvas/Levels');
+  await waitFor(page, 'Canvas/Levels/Level1');
+  await audit(page, 'the level selection');
+  await tap(page, 'Canvas/Levels/Level1');
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+  await audit(page, 'a level question');
+  await tap(page, 'Canvas/SoruSistemi/A');
+  await page.waitForSelector(`${sel('Canvas/DogruPanel')}, ${sel('Canvas/YanlisPanel')}, #advert:not([hidden])`, { timeout: 10000 });
+  await audit(page, 'an answer panel');
+  assert.deepEqual(page.errors, []);
+});
+
+test('the live region says the panel that opens, and the emblem stands still with reduced motion', async () => {
+  browser = await launch({ reducedMotion: 'reduce' });
+  const page = await openGame(browser.context, browser.url);
+  await tap(page, 'Canvas/Languages/FR');
+  await waitFor(page, 'Animasyon');
+  const emblem = () => page.$eval(sel('Animasyon'), (el) => [el.style.width, el.firstChild.style.backgroundColor]);
+  const first = await emblem();
+  // The emblem pulses: several animation frames later it is drawn as it first was.
+  await page.evaluate(() => new Promise((done) => {
+    let left = 90;  // animation frames: game time runs on each
+    const step = () => (--left ? requestAnimationFrame(step) : done());
+    requestAnimationFrame(step);
+  }));
+  assert.deepEqual(await emblem(), first);
+
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Levels');
+  await tap(page, 'Canvas/Levels/Level1');
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+  await tap(page, 'Canvas/SoruSistemi/A');
+  const panel = await page.waitForSelector(`${sel('Canvas/DogruPanel')}, ${sel('Canvas/YanlisPanel')}`, { timeout: 10000 });
+  const title = (await (await panel.$('.line')).textContent()).trim();
+  await page.waitForFunction((t) => document.getElementById('live').textContent.includes(t), title, { timeout: 5000 });
+  // In French: the panel's own words.
+  assert.match(title, /^(Bonne réponse !|Mauvaise réponse)$/);
+  const focused = await page.evaluate(() => document.activeElement.dataset.path);
+  assert.match(focused, /Panel\/Devam$/, 'focus on the opened panel\'s button');
+});
+
+test('the live region says the survival clock at 50 s and a right answer\'s new score', async () => {
+  browser = await launch();
+  const page = await openGame(browser.context, browser.url);
+  await tap(page, 'Canvas/Languages/EN');
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Survival');
+  await waitFor(page, 'Canvas/SoruPanel/A');
+  const said = () => page.evaluate(() => window.trivia.live.said);
+  // Game time runs with real time: ten seconds until the clock shows 50.
+  await page.waitForFunction(() => window.trivia.live.said.includes('Time left 50'), null, { timeout: 20000 });
+  const clockLines = (await said()).filter((s) => s.startsWith('Time left'));
+  assert.deepEqual(clockLines, ['Time left 50'], 'nothing said of the clock between the tens');
+  assert.ok(!(await said()).some((s) => s.startsWith('Score')), 'no score said before an answer');
+  const question = (await page.textContent(sel('Canvas/SoruPanel/Card/Soru'))).trim();
+  await tap(page, `Canvas/SoruPanel/${answerBook('en').get(question)}`);
+  await page.waitForFunction(() => window.trivia.live.said.includes('Score=1'), null, { timeout: 5000 });
+});

@@ -1,0 +1,199 @@
+// What the browser tests share: the site served on the loopback address,
+// Debian's chromium driven by playwright-core in a phone-sized touch context
+// with a fresh profile, and the moves of a player (tap a shown object by its
+// path, wait for the game to show something, sit out an advert).
+//
+// The site is build-web/site (make web), or TRIVIA_WEB_SITE. The browser is
+// TRIVIA_CHROMIUM, else the first of chromium / chromium-browser on PATH.
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../../tools/web/serve.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const SITE = path.resolve(process.env.TRIVIA_WEB_SITE || path.join(repo, 'build-web/site'));
+export const KEYS = ['dil', 'altin', 'level', 'acikLeveller', 'skor1', 'skor2', 'skor3'];
+export const PHONE = { width: 360, height: 640 };
+
+export function findChromium() {
+  if (process.env.TRIVIA_CHROMIUM) return process.env.TRIVIA_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error('no chromium on PATH (tools/deps.sh installs it; TRIVIA_CHROMIUM names another)');
+}
+
+// Serves the site and opens a browser profile of its own. Call close() after.
+export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE } = {}) {
+  if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'trivia.wasm')))
+    throw new Error(`${SITE} holds no built site: run make web`);
+  const { server, url } = await serve(site);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-web-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+    viewport,
+    screen: viewport,
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+    reducedMotion,
+  });
+  let serving = true;
+  const stopServer = async () => {
+    if (!serving) return;
+    serving = false;
+    server.closeAllConnections();
+    await new Promise((r) => server.close(r));
+  };
+  const close = async () => {
+    await context.close();
+    await stopServer();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, url, close, stopServer };
+}
+
+// Opens the game in a new tab and waits for its first picture. The tab
+// records the module's log lines (`page.logLines`).
+export async function openGame(context, url, query = '') {
+  const page = context.pages().find((p) => p.url() === 'about:blank') || (await context.newPage());
+  watch(page);
+  await page.goto(url + query);
+  await shown(page);
+  return page;
+}
+
+export function watch(page) {
+  if (page.logLines) return page;
+  page.logLines = [];
+  page.errors = [];
+  page.on('console', (m) => page.logLines.push(m.text()));
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  return page;
+}
+
+// Waits for the first picture (the stage holds a button).
+export async function shown(page) {
+  await page.waitForSelector('#stage button[data-path]', { timeout: 20000 });
+  const failure = await page.$eval('#failure', (el) => (el.hidden ? '' : el.textContent));
+  if (failure) throw new Error(`the page failed: ${failure}`);
+}
+
+export const sel = (path) => `[data-path="${path.replace(/"/g, '\\"')}"]`;
+
+// Waits until the shown object at the path is there (and, for a button, takes taps).
+export async function waitFor(page, path, { interactable = false, timeout = 15000 } = {}) {
+  await page.waitForFunction(
+    ([s, want]) => {
+      const el = document.querySelector(s);
+      return el && (!want || el.getAttribute('aria-disabled') !== 'true');
+    },
+    [sel(path), interactable],
+    { timeout },
+  );
+}
+
+export async function gone(page, path, timeout = 15000) {
+  await page.waitForFunction((s) => !document.querySelector(s), sel(path), { timeout });
+}
+
+// A finger's tap on the shown object at the path.
+export async function tap(page, path, options) {
+  await waitFor(page, path, options);
+  await page.tap(sel(path));
+}
+
+export async function sceneIs(page, first) {
+  await page.waitForFunction((s) => document.querySelector(s), sel(first), { timeout: 15000 });
+}
+
+export async function store(page) {
+  return page.evaluate((keys) => Object.fromEntries(keys.map((k) => [k, localStorage.getItem(`trivia.${k}`)])), KEYS);
+}
+
+export async function advertShowing(page) {
+  return page.$eval('#advert', (el) => !el.hidden);
+}
+
+// Sits out an advert: waits until it may close, then taps its close button.
+export async function closeAdvert(page, how = 'tap') {
+  await page.waitForSelector('#advert .ad-close[aria-disabled="false"]', { timeout: 15000 });
+  if (how === 'tap') await page.tap('#advert .ad-close');
+  else await page.keyboard.press(how);
+  await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
+}
+
+// The draws of the level game, from its log: "<index> bu sayı eklendi".
+export function drawnIndices(page) {
+  return page.logLines.map((l) => /^(\d+) bu sayı eklendi/.exec(l)).filter(Boolean).map((m) => Number(m[1]));
+}
+
+// Every bank's entry i has its correct answer at the letter i mod 4.
+export const correctLetter = (index) => 'ABCD'[index % 4];
+
+// Waits for something the page reported to this process (a log line, say).
+export async function until(check, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while (!check()) {
+    if (Date.now() > end) throw new Error(`waited ${timeout} ms in vain for ${check}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+// The answers a player who knows the films gives: question text -> letter,
+// from the shipped question file of a language ("tr", "en", "es", "fr").
+export function answerBook(language) {
+  const text = fs.readFileSync(path.join(repo, 'content/questions', `${language}.txt`), 'utf8');
+  const book = new Map();
+  let question = null;
+  for (const line of text.split('\n')) {
+    if (line.trimStart().startsWith('#')) continue;
+    const q = /^question:\s*(.*)$/.exec(line);
+    if (q) question = q[1].trim();
+    const a = /^answer:\s*([ABCD])\s*$/.exec(line);
+    if (a && question !== null) {
+      book.set(question, a[1]);
+      question = null;
+    }
+  }
+  return book;
+}
+
+// Taps until the tap shows an advert: a placement shows only a loaded advert,
+// and its first load completes a second of game time after the scene starts.
+export async function tapUntilAdvert(page, path) {
+  for (let i = 0; i < 100; ++i) {
+    await tap(page, path);
+    try {
+      await page.waitForSelector('#advert:not([hidden])', { timeout: 200 });
+      return;
+    } catch {
+      // not loaded yet
+    }
+  }
+  throw new Error(`${path} never showed an advert`);
+}
+
+// The colour an object's image is drawn in now.
+export async function colourOf(page, path) {
+  return page.$eval(`${sel(path)} > .img`, (el) => el.style.backgroundColor);
+}
+
+// Waits until the object's image is drawn in `colour` (or, with `not`, in any other).
+export async function colourBecomes(page, path, colour, { not = false, timeout = 10000 } = {}) {
+  await page.waitForFunction(
+    ([s, c, n]) => {
+      const el = document.querySelector(`${s} > .img`);
+      return el && (el.style.backgroundColor === c) !== n;
+    },
+    [sel(path), colour, not], { timeout });
+}

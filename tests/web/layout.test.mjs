@@ -1,0 +1,156 @@
+// Text on a 360x640 phone: every label and every question and option of the
+// four banks wraps and shrinks within its box as the window's painter does,
+// and none is cut off. The stage fills the phone's portrait screen.
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, openGame, tap, waitFor, shown } from './harness.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const LANGUAGES = [[1, 'tr'], [2, 'en'], [3, 'es'], [4, 'fr']];
+
+let browser;
+before(async () => {
+  browser = await launch();
+});
+after(async () => {
+  await browser.close();
+});
+
+// The texts that do not fit their boxes, as "path: text".
+const overflowing = (page) => page.evaluate(() => {
+  const bad = [];
+  for (const line of document.querySelectorAll('#stage .line')) {
+    const box = line.parentElement;
+    if (!line.textContent.trim()) continue;
+    if (line.scrollWidth > box.clientWidth + 0.5 || line.offsetHeight > box.clientHeight + 0.5)
+      bad.push(`${box.parentElement.dataset.path}: ${line.textContent}`);
+  }
+  return bad;
+});
+
+test('every scene in every language: no text is cut off, and the stage fills the screen', async () => {
+  const page = await openGame(browser.context, browser.url);
+  const stage = await page.$eval('#stage', (el) => el.getBoundingClientRect().toJSON());
+  // 360x640 is 9:16 exactly: no bars.
+  assert.deepEqual([stage.x, stage.y, stage.width, stage.height].map(Math.round), [0, 0, 360, 640]);
+
+  for (const [dil, name] of LANGUAGES) {
+    await page.evaluate((d) => localStorage.setItem('trivia.dil', String(d)), dil);
+    await page.reload();
+    await shown(page);
+    const seen = {};
+    const look = async (where) => {
+      seen[where] = await overflowing(page);
+    };
+    await waitFor(page, 'Canvas/Play');
+    await look('menu');
+    await tap(page, 'Canvas/Language');
+    await waitFor(page, 'Canvas/Languages/TR');
+    await look('language choice');
+    await tap(page, `Canvas/Languages/${name.toUpperCase()}`);
+    await tap(page, 'Canvas/Market');
+    await waitFor(page, 'Canvas/Izle');
+    await look('market');
+    await tap(page, 'Canvas/Menu');
+    await tap(page, 'Canvas/Play');
+    await waitFor(page, 'Canvas/Survival');
+    await look('mode choice');
+    await tap(page, 'Canvas/Survival');
+    await waitFor(page, 'Canvas/SoruPanel/A');
+    await look('survival');
+    await page.keyboard.press('Escape');
+    await tap(page, 'Canvas/Levels');
+    await waitFor(page, 'Canvas/Levels/Level1');
+    await look('level selection');
+    await tap(page, 'Canvas/Levels/Level1');
+    await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+    await look('level');
+    for (const [where, bad] of Object.entries(seen)) assert.deepEqual(bad, [], `${name}, ${where}`);
+  }
+});
+
+// The question card and an answer button of a play scene, from its file.
+function boxesOf(file, question, answer) {
+  const scene = JSON.parse(fs.readFileSync(path.join(repo, 'content/scenes', file), 'utf8'));
+  const find = (objects, names) => {
+    const [first, ...rest] = names;
+    const o = objects.find((x) => x.name === first);
+    return rest.length ? find(o.children || [], rest) : o;
+  };
+  const q = find(scene.objects, question.split('/'));
+  const a = find(scene.objects, answer.split('/'));
+  const look = (o) => ({ rect: o.rect, size: o.text.size, bold: !!o.text.bold, align: o.text.align || 'centre' });
+  return { question: look(q), answer: look(a) };
+}
+
+function bank(language) {
+  const text = fs.readFileSync(path.join(repo, 'content/questions', `${language}.txt`), 'utf8');
+  const entries = [];
+  let e = null;
+  for (const line of text.split('\n')) {
+    if (line.trimStart().startsWith('#')) continue;
+    let m;
+    if ((m = /^question:\s*(.*)$/.exec(line))) entries.push((e = { question: m[1].trim(), options: [] }));
+    else if (e && (m = /^([ABCD]):\s*(?:\[[^\]]*\]\s*)?(.*)$/.exec(line))) e.options.push(`${m[1]})${m[2].trim()}`);
+  }
+  return entries;
+}
+
+test('every question and option of the four banks fits the play scenes on a phone', async () => {
+  const page = await openGame(browser.context, browser.url);
+  const scenes = [
+    boxesOf('3_level.json', 'Canvas/SoruSistemi/Kart/Soru', 'Canvas/SoruSistemi/A/Label'),
+    boxesOf('4_survival.json', 'Canvas/SoruPanel/Card/Soru', 'Canvas/SoruPanel/A/Label'),
+  ];
+  for (const [, language] of LANGUAGES) {
+    const entries = bank(language);
+    assert.equal(entries.length, 48, `${language}: the whole bank`);
+    // Drawn by the page's own renderer, off the game's stage.
+    const bad = await page.evaluate(async ({ entries, scenes }) => {
+      const { Renderer } = await import('./render.js');
+      const host = document.createElement('div');
+      host.style.cssText = 'position:absolute;left:0;top:0;width:1080px;height:1920px;visibility:hidden';
+      document.getElementById('game').appendChild(host);
+      const r = new Renderer(host);
+      const out = [];
+      let n = 0;
+      for (const box of scenes) {
+        for (const e of entries) {
+          for (const [kind, text] of [['question', e.question], ...e.options.map((o) => ['answer', o])]) {
+            const b = box[kind];
+            const path = `T${n++}`;
+            r.apply({ full: true, removed: [], nodes: [{ path, parent: null, order: 0, rect: [0, 0, b.rect[2], b.rect[3]],
+              image: null, button: null, text: { text, size: b.size, color: [1, 1, 1, 1], align: b.align, bold: b.bold } }] });
+            const line = host.querySelector('.line');
+            if (line.scrollWidth > b.rect[2] + 0.5 || line.offsetHeight > b.rect[3] + 0.5) out.push(`${kind}: ${text}`);
+          }
+        }
+      }
+      host.remove();
+      return out;
+    }, { entries, scenes });
+    assert.deepEqual(bad, [], `${language}: cut off`);
+  }
+});
+
+test('on a wide window the stage is letterboxed in the middle, and taps land on what they touch', async () => {
+  const wide = await launch({ viewport: { width: 900, height: 600 } });
+  try {
+    const page = await openGame(wide.context, wide.url);
+    const stage = await page.$eval('#stage', (el) => el.getBoundingClientRect().toJSON());
+    const expected = [(900 - 337.5) / 2, 0, 337.5, 600];
+    [stage.x, stage.y, stage.width, stage.height].forEach((v, i) =>
+      assert.ok(Math.abs(v - expected[i]) < 0.5, `stage ${JSON.stringify(stage)} at ${expected}`));
+    // Each language button, tapped by its place on the screen.
+    await tap(page, 'Canvas/Languages/FR');
+    await waitFor(page, 'Canvas/Play');
+    assert.equal(await page.evaluate(() => localStorage.getItem('trivia.dil')), '4');
+    assert.equal((await page.textContent('[data-path="Canvas/Play"]')).trim(), 'Jouer');
+  } finally {
+    await wide.close();
+  }
+});

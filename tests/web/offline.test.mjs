@@ -1,0 +1,187 @@
+// The page as an app: installable (manifest and icons), starting and playing
+// with the network off once its service worker is active, and standing still
+// while hidden.
+
+import { test, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, SITE } from './harness.mjs';
+
+let browser;
+beforeEach(async () => {
+  browser = await launch();
+});
+afterEach(async () => {
+  await browser.close();
+});
+
+// Waits until an async check in the page answers true (waitForFunction
+// would take the promise itself for true).
+async function settles(page, check, timeout = 15000) {
+  const end = Date.now() + timeout;
+  while (!(await page.evaluate(check))) {
+    if (Date.now() > end) throw new Error(`the page never came to ${check}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Waits a number of the page's animation frames (on each, game time may run).
+const frames = (page, n) => page.evaluate((left) => new Promise((done) => {
+  const step = () => (--left > 0 ? requestAnimationFrame(step) : done());
+  requestAnimationFrame(step);
+}), n);
+
+test('the manifest installs a standalone portrait app with its icons', async () => {
+  const page = await openGame(browser.context, browser.url);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    return (await fetch(link.href)).json();
+  });
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(manifest.theme_color);
+  const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+    const img = new Image();
+    img.src = icon.src;
+    await img.decode();
+    return { sizes: icon.sizes, purpose: icon.purpose, size: `${img.naturalWidth}x${img.naturalHeight}` };
+  })), manifest.icons);
+  for (const icon of icons) assert.equal(icon.size, icon.sizes, `icon ${icon.sizes} is that big`);
+  assert.deepEqual(icons.map((i) => `${i.sizes} ${i.purpose}`).sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
+});
+
+test('once the service worker is active, the game starts and plays with the network off', async () => {
+  const page = await openGame(browser.context, browser.url);
+  const cache = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    if (reg.active.state !== 'activated')
+      await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
+    return (await caches.keys()).find((k) => k.startsWith('trivia-'));
+  });
+  assert.match(cache, /^trivia-[0-9a-f]{16}$/, 'one cache, named by the content hash');
+  await tap(page, 'Canvas/Languages/EN');
+  await waitFor(page, 'Canvas/Play');
+
+  // No network at all: the browser is offline and the server is gone.
+  await browser.context.setOffline(true);
+  await browser.stopServer();
+  await page.reload();
+  await shown(page);
+  assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Play');
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Levels');
+  await tap(page, 'Canvas/Levels/Level1');
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+  const normal = await colourOf(page, 'Canvas/SoruSistemi/A');
+  await tap(page, 'Canvas/SoruSistemi/A');
+  await colourBecomes(page, 'Canvas/SoruSistemi/A', normal, { not: true });
+  await page.waitForSelector(`${sel('Canvas/DogruPanel')}, ${sel('Canvas/YanlisPanel')}, #advert:not([hidden])`, { timeout: 10000 });
+  assert.deepEqual(page.errors, []);
+});
+
+test('a hidden page: game time stops, and goes on when shown again', async () => {
+  const page = await openGame(browser.context, browser.url);
+  await tap(page, 'Canvas/Languages/EN');
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Survival');
+  await waitFor(page, 'Canvas/Zaman');
+  const clock = async () => parseFloat(await page.textContent(sel('Canvas/Zaman')));
+  await page.waitForFunction((s) => parseFloat(document.querySelector(s).textContent) < 59.5, sel('Canvas/Zaman'), { timeout: 10000 });
+
+  // A headless tab is never hidden for real: the page is told so as a browser tells it.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const stopped = await clock();
+  await frames(page, 120);  // two seconds of frames at 60 a second
+  assert.equal(await clock(), stopped, 'the survival clock stood still while hidden');
+  await setHidden(false);
+  await page.waitForFunction(([s, t]) => parseFloat(document.querySelector(s).textContent) < t - 0.2,
+    [sel('Canvas/Zaman'), stopped], { timeout: 10000 });
+  assert.deepEqual(page.errors, []);
+});
+
+test('a site without its module says so, in words, instead of a blank page', async () => {
+  await browser.close();
+  const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-site-'));
+  fs.cpSync(SITE, broken, { recursive: true });
+  fs.rmSync(path.join(broken, 'trivia.wasm'));
+  browser = await launch({ site: broken });
+  try {
+    const page = watch(await browser.context.newPage());
+    await page.goto(browser.url);
+    await page.waitForSelector('#failure:not([hidden])', { timeout: 10000 });
+    assert.match(await page.textContent('#failure'), /could not start: trivia\.wasm: 404/);
+  } finally {
+    fs.rmSync(broken, { recursive: true, force: true });
+  }
+});
+
+test('a new build is taken at the next start, never under a running game, and the old cache goes', async () => {
+  await browser.close();
+  const live = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-site-'));
+  fs.cpSync(SITE, live, { recursive: true });
+  browser = await launch({ site: live });
+  try {
+    const ready = (page) => page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      if (reg.active.state !== 'activated')
+        await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
+    });
+    const caches = (page) => page.evaluate(async () => (await window.caches.keys()).filter((k) => k.startsWith('trivia-')));
+    const build = (page) => page.evaluate(() => document.querySelector('meta[name="build"]')?.content || 'one');
+    let page = await openGame(browser.context, browser.url);
+    await ready(page);
+    const [first] = await caches(page);
+    // The game as the worker serves it (a first visit is not under the worker yet).
+    await page.reload();
+    await shown(page);
+    assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller));
+
+    // The next build on the server: another page, another worker, another hash.
+    const index = path.join(live, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="two">\n<title>'));
+    const sw = path.join(live, 'sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const CACHE = 'trivia-[0-9a-f]+';/, "const CACHE = 'trivia-00000000000000aa';"));
+
+    // The browser looks for a new worker (as it does at each start); it
+    // installs beside the running game and waits.
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await settles(page, async () => !!(await navigator.serviceWorker.getRegistration()).waiting, 30000);
+    // A reload while the game is open: still the build it started with.
+    await page.reload();
+    await shown(page);
+    assert.equal(await build(page), 'one');
+
+    // The next start, once no page of the old build is open. (A start that
+    // races the old page's unloading is still the old build's; the one after
+    // it is the new one's.)
+    await page.close();
+    const taken = async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return !!reg && !!reg.active && !reg.waiting && (await window.caches.keys()).includes('trivia-00000000000000aa');
+    };
+    for (let start = 0; ; ++start) {
+      page = await openGame(browser.context, browser.url);
+      try {
+        await settles(page, taken, 5000);
+        break;
+      } catch (error) {
+        if (start === 4) throw error;
+        await page.close();
+      }
+    }
+    await page.reload();
+    await shown(page);
+    assert.equal(await build(page), 'two');
+    const after = await caches(page);
+    assert.deepEqual(after, ['trivia-00000000000000aa'], `the old cache ${first} is gone`);
+  } finally {
+    fs.rmSync(live, { recursive: true, force: true });
+  }
+});

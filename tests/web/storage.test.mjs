@@ -1,0 +1,105 @@
+// Saved progress in localStorage: written as the game plays, all seven values
+// kept across a reload, and a damaged value read as 0 for its key alone.
+
+import { test, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openGame, tap, waitFor, shown, store, sel, tapUntilAdvert, until } from './harness.mjs';
+
+let browser;
+beforeEach(async () => {
+  browser = await launch();
+});
+afterEach(async () => {
+  await browser.close();
+});
+
+async function put(page, values) {
+  await page.evaluate((v) => {
+    for (const [k, x] of Object.entries(v)) localStorage.setItem(`trivia.${k}`, x);
+  }, values);
+}
+
+const levelLabels = (page) => Promise.all([1, 2, 3].map((n) => page.textContent(sel(`Canvas/Levels/Level${n}`))));
+
+async function toLevels(page) {
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Levels');
+  await waitFor(page, 'Canvas/Levels/Level3');
+}
+
+test('a reload keeps all seven values, the ones the game wrote included', async () => {
+  const page = await openGame(browser.context, browser.url);
+  await put(page, { dil: '3', altin: '345', level: '2', acikLeveller: '3', skor1: '12', skor2: '11', skor3: '4' });
+  await page.reload();
+  await shown(page);
+  // The game wrote gold itself: the market's advert, watched to the end.
+  await tap(page, 'Canvas/Market');
+  await tapUntilAdvert(page, 'Canvas/Izle');
+  await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
+  await page.waitForFunction(() => localStorage.getItem('trivia.altin') === '365', null, { timeout: 5000 });
+  const before = await store(page);
+
+  await page.reload();
+  await shown(page);
+  assert.deepEqual(await store(page), before);
+  assert.deepEqual(before, { dil: '3', altin: '365', level: '2', acikLeveller: '3', skor1: '12', skor2: '11', skor3: '4' });
+  // And the game reads them: Spanish labels, three levels open with their bests.
+  assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Jugar');
+  await toLevels(page);
+  const labels = await levelLabels(page);
+  assert.match(labels[0], /12/);
+  assert.match(labels[1], /11/);
+  assert.match(labels[2], /\b4\b/);
+  for (let n = 1; n <= 3; ++n)
+    assert.equal(await page.getAttribute(sel(`Canvas/Levels/Level${n}`), 'aria-disabled'), null, `level ${n} is open`);
+});
+
+test('a damaged value reads 0 for its key alone; the other six are kept', async () => {
+  const damaged = [
+    ['skor2', 'eleven'],
+    ['skor2', '99999999999'],  // past 32 bits
+    ['skor2', '12abc'],
+  ];
+  for (const [key, text] of damaged) {
+    const page = await openGame(browser.context, browser.url);
+    await put(page, { dil: '2', altin: '77', level: '1', acikLeveller: '3', skor1: '13', skor2: '10', skor3: '6' });
+    await put(page, { [key]: text });
+    page.logLines.length = 0;
+    await page.reload();
+    await shown(page);
+    await toLevels(page);
+    const labels = await levelLabels(page);
+    assert.match(labels[0], /13/, `${text}: level 1 keeps its best`);
+    assert.doesNotMatch(labels[1], /10/, `${text}: the damaged best is not shown`);
+    assert.match(labels[1], /\b0\b/, `${text}: the damaged best reads 0`);
+    assert.match(labels[2], /\b6\b/, `${text}: level 3 keeps its best`);
+    await until(() => page.logLines.some((l) => l.startsWith(`store: key "${key}"`)));
+    const saved = await store(page);
+    assert.deepEqual(saved, { dil: '2', altin: '77', level: '1', acikLeveller: '3', skor1: '13', skor2: text, skor3: '6' },
+      `${text}: nothing is rewritten by reading`);
+    await page.close();
+  }
+});
+
+test('a browser that refuses every write: the game plays on, says so in its log, and keeps gold while open', async () => {
+  await browser.context.addInitScript(() => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('the quota is exceeded', 'QuotaExceededError');
+    };
+  });
+  const page = await openGame(browser.context, browser.url);
+  await tap(page, 'Canvas/Languages/EN');  // a first launch: the language and 100 gold are written
+  await waitFor(page, 'Canvas/Play');
+  await until(() => page.logLines.some((l) => l.startsWith('storage: cannot write')));
+  assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Play', 'the chosen language holds');
+  await tap(page, 'Canvas/Market');
+  await tapUntilAdvert(page, 'Canvas/Izle');
+  await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
+  await tap(page, 'Canvas/Menu');
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Levels');
+  await tap(page, 'Canvas/Levels/Level1');
+  await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === '120',
+    sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
+  assert.deepEqual(page.errors, []);
+});

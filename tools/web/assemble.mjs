@@ -1,0 +1,123 @@
+// Completes the browser site around the module: the page, its icons, the
+// font, the sounds compressed, and a service worker that knows every file
+// and names its cache by their content hash.
+//
+//   node tools/web/assemble.mjs --site DIR --imagegen PATH [--page DIR] [--js DIR] [--fonts DIR]
+//
+// DIR is the site folder the module's build made: trivia.wasm, images/*.png
+// and sounds/*.wav are in it already. The .wav files stay (the module's build
+// owns them) but are neither cached nor loaded: the page plays the .opus ones.
+// Each missing input or failing tool stops with one line naming it.
+
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { slimPng } from './png.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const defaults = {
+  page: path.join(repo, 'frontends/web/page'),
+  js: path.join(repo, 'frontends/web/js'),
+  fonts: '/usr/share/fonts/truetype/dejavu',
+};
+
+function die(message) {
+  console.error(`assemble: ${message}`);
+  process.exit(1);
+}
+
+function options(argv) {
+  const o = { ...defaults };
+  for (let i = 0; i < argv.length; i += 2) {
+    const key = argv[i].replace(/^--/, '');
+    if (!(key in { site: 1, imagegen: 1, page: 1, js: 1, fonts: 1 }) || argv[i + 1] === undefined)
+      die(`unknown or incomplete option ${argv[i]}`);
+    o[key] = path.resolve(argv[i + 1]);
+  }
+  for (const key of ['site', 'imagegen']) if (!o[key]) die(`--${key} is missing`);
+  return o;
+}
+
+function need(file) {
+  if (!fs.existsSync(file)) die(`${file} is missing`);
+  return file;
+}
+
+function run(tool, args) {
+  try {
+    execFileSync(tool, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (error) {
+    die(`${tool} failed: ${error.stderr ? String(error.stderr).trim() : error.message}`);
+  }
+}
+
+// The characters the game's texts use, and the advert's card suits. No
+// hinting: it would double the font, and phones' screens smooth the glyphs anyway.
+const GLYPHS = 'U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2660-2667';
+
+const PAGE_FILES = ['index.html', 'style.css', 'manifest.webmanifest', 'main.js', 'render.js', 'advert.js',
+  'input.js', 'sound.js', 'storage.js', 'a11y.js', 'offline.js'];
+const MODULE_JS = ['trivia.js', 'wasi.js'];
+
+function main() {
+  const o = options(process.argv.slice(2));
+  need(path.join(o.site, 'trivia.wasm'));
+  const images = need(path.join(o.site, 'images'));
+  const pngs = fs.readdirSync(images).filter((f) => f.endsWith('.png'));
+  if (!pngs.length) die(`${images} holds no image`);
+  for (const f of pngs) {
+    const slim = slimPng(fs.readFileSync(path.join(images, f)));
+    if (slim) fs.writeFileSync(path.join(images, f), slim);
+  }
+  for (const dir of ['sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(o.site, dir), { recursive: true });
+
+  for (const f of PAGE_FILES) fs.copyFileSync(need(path.join(o.page, f)), path.join(o.site, f));
+  for (const f of MODULE_JS) fs.copyFileSync(need(path.join(o.js, f)), path.join(o.site, f));
+  run(need(o.imagegen), ['--web', o.site]);  // icons/ and images/images.css
+
+  const sounds = path.join(o.site, 'sounds');
+  const waves = fs.readdirSync(sounds).filter((f) => f.endsWith('.wav'));
+  if (!waves.length) die(`${sounds} holds no .wav`);
+  for (const f of waves) {
+    const out = path.join(sounds, f.replace(/\.wav$/, '.opus'));
+    // 32 kbit/s at a constant rate: the 32 s mono music loop stays near 128 KB.
+    run('opusenc', ['--quiet', '--bitrate', '32', '--hard-cbr', '--comp', '10', path.join(sounds, f), out]);
+  }
+
+  for (const face of ['DejaVuSans', 'DejaVuSans-Bold'])
+    run('pyftsubset', [need(path.join(o.fonts, `${face}.ttf`)), `--unicodes=${GLYPHS}`, '--flavor=woff2',
+      '--layout-features=kern,liga', '--no-hinting', `--output-file=${path.join(o.site, 'fonts', `${face}.woff2`)}`]);
+  // The fonts' licence travels with them (a machine without /usr/share/doc says so instead).
+  const licence = '/usr/share/doc/fonts-dejavu-core/copyright';
+  if (fs.existsSync(licence)) fs.copyFileSync(licence, path.join(o.site, 'fonts', 'LICENSE.txt'));
+  else console.warn(`assemble: ${licence} is missing; the fonts ship without their licence text`);
+
+  // Every file but the worker itself, hashed in a fixed order.
+  const files = [];
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => a.name.localeCompare(b.name))) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else files.push(path.relative(o.site, p).split(path.sep).join('/'));
+    }
+  };
+  walk(o.site);
+  const cached = files.filter((f) => !f.endsWith('.wav') && f !== 'sw.js' && f !== 'fonts/LICENSE.txt');
+  const hash = createHash('sha256');
+  for (const f of cached) hash.update(f).update('\0').update(fs.readFileSync(path.join(o.site, f))).update('\0');
+  const version = hash.digest('hex').slice(0, 16);
+
+  let worker = fs.readFileSync(need(path.join(o.page, 'sw.js')), 'utf8');
+  const cacheLine = "const CACHE = 'trivia-dev';";
+  const filesLine = 'const FILES = [];';
+  if (!worker.includes(cacheLine) || !worker.includes(filesLine)) die('sw.js: the CACHE or FILES line is not where the build writes it');
+  const precache = ['./', ...cached.filter((f) => f !== 'index.html')];
+  worker = worker.replace(cacheLine, `const CACHE = 'trivia-${version}';`)
+    .replace(filesLine, `const FILES = ${JSON.stringify(precache)};`);
+  fs.writeFileSync(path.join(o.site, 'sw.js'), worker);
+  console.log(`site: ${o.site} (${precache.length} files cached as trivia-${version})`);
+}
+
+main();
