@@ -92,7 +92,9 @@ void showAll(eng::Object& o, std::vector<eng::Object*>& changed) {
 
 void collectTexts(const eng::Object& o, std::vector<std::string>& out) {
   if (!o.activeInHierarchy()) return;
-  if (o.text() && !o.text()->text.empty()) out.push_back(o.text()->text);
+  // A text of no ink is drawn by no front end: it names an image-only button
+  // for screen readers.
+  if (o.text() && !o.text()->text.empty() && o.text()->color.a > 0) out.push_back(o.text()->text);
   for (auto& c : o.children()) collectTexts(*c, out);
 }
 
