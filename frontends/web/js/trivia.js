@@ -2,7 +2,7 @@
 // plain JS calls: strings in and out, the store behind two functions. Used by
 // the page and by node (build-web/trivia-node).
 //
-//   const game = await openTrivia(bytes, { store: { get(key), set(key, value) } });
+//   const game = await openTrivia(bytes, a fetch Response or a compiled WebAssembly.Module, { store: { get(key), set(key, value) } });
 //   const { ok, message } = game.start({ seed: 7n, adsFill: true });
 //   game.command('scene')  -> { code: 0 | 1 | 2, text: '3 Oyun\nok\n' }
 //   game.changes()         -> the object described in Exports.h
@@ -35,7 +35,19 @@ export async function openTrivia(bytes, { store, write } = {}) {
       if (store) store.set(text(keyPtr, keyLen), text(valPtr, valLen));
     },
   };
-  const { instance } = await WebAssembly.instantiate(bytes, { wasi_snapshot_preview1: wasi.imports, trivia });
+  const imports = { wasi_snapshot_preview1: wasi.imports, trivia };
+  // A response served as application/wasm compiles while it downloads; any
+  // other (a server that names the type wrongly) is read whole first.
+  let instance;
+  if (bytes instanceof WebAssembly.Module) {
+    instance = await WebAssembly.instantiate(bytes, imports);
+  } else if (typeof Response !== 'undefined' && bytes instanceof Response) {
+    const type = (bytes.headers.get('content-type') || '').split(';')[0].trim();
+    ({ instance } = type === 'application/wasm' ? await WebAssembly.instantiateStreaming(bytes, imports)
+      : await WebAssembly.instantiate(await bytes.arrayBuffer(), imports));
+  } else {
+    ({ instance } = await WebAssembly.instantiate(bytes, imports));
+  }
   exports = instance.exports;
   wasi.attach(instance);
   exports._initialize();

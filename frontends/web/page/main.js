@@ -57,9 +57,8 @@ async function start() {
   let game = null;
   const store = makeStore({ onError: (line) => game && game.log(line) });
 
-  const response = await fetch('trivia.wasm');
-  if (!response.ok) throw new Error(`trivia.wasm: ${response.status} ${response.statusText}`);
-  game = await openTrivia(await response.arrayBuffer(), { store });
+  // Compiled by the page's first script while these modules loaded.
+  game = await openTrivia(await window.triviaModule, { store });
   const started = game.start({ seed, adsFill });
   if (!started.ok) throw new Error(started.message);
 

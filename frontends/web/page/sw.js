@@ -18,11 +18,18 @@ self.addEventListener('activate', (event) => {
   );
 });
 
+// The cache is opened once for the worker's life, not once a request.
+let opening = null;
+const opened = () => opening || (opening = caches.open(CACHE).catch((error) => {
+  opening = null;
+  throw error;
+}));
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   event.respondWith(
-    caches.open(CACHE).then(async (cache) => {
+    opened().then(async (cache) => {
       // The page itself under any address of the site's folder (with or
       // without a query), the other files by their path.
       const hit = (await cache.match(request, { ignoreSearch: true })) ||
