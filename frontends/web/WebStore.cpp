@@ -30,8 +30,7 @@ std::optional<int32_t> parseStored(std::string_view text) {
 }
 
 int32_t WebStore::read(std::string_view key) {
-  std::string k(key);
-  if (auto found = known_.find(k); found != known_.end()) return found->second;
+  if (auto found = known_.find(key); found != known_.end()) return found->second;
   int32_t value = 0;
   if (std::optional<std::string> text = host_.get(key)) {
     if (std::optional<int32_t> parsed = parseStored(*text)) {
@@ -41,13 +40,14 @@ int32_t WebStore::read(std::string_view key) {
                 ", not a 32-bit integer; it reads 0 until written");
     }
   }
-  known_.emplace(std::move(k), value);
+  known_.emplace(std::string(key), value);
   return value;
 }
 
 void WebStore::write(std::string_view key, int32_t value) {
   host_.set(key, std::to_string(value));
-  known_[std::string(key)] = value;
+  if (auto found = known_.find(key); found != known_.end()) found->second = value;
+  else known_.emplace(std::string(key), value);
 }
 
 }  // namespace web

@@ -37,8 +37,13 @@ class WebStore final : public eng::Store {
  private:
   StoreHost host_;
   eng::Log& log_;
+  // Searched with a string_view: a frame's reads build no std::string.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
   // Each key is asked of the host once; then this copy answers.
-  std::unordered_map<std::string, int32_t> known_;
+  std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> known_;
 };
 
 }  // namespace web
