@@ -1,19 +1,12 @@
 #include "engine/ads/Ads.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/ads/Courier.h"
 
 namespace eng::ads {
-
-namespace {
-
-// The clock is a sum of frame times: a load due at exactly 1.0 s must complete
-// after ten advances of 0.1 s.
-constexpr double kClockTolerance = 1e-9;
-
-}  // namespace
 
 const char* kindName(AdKind kind) {
   switch (kind) {
@@ -51,11 +44,13 @@ struct Sdk::Impl {
   }
 
   std::unique_ptr<Network> network;
-  double clock = 0;
   std::vector<std::weak_ptr<Ad>> adverts;  // in the order they were made
   std::shared_ptr<Ad> onScreen;
   Delivery delivery;
   std::unique_ptr<Courier> courier;
+  void forget() {
+    std::erase_if(adverts, [](const std::weak_ptr<Ad>& ad) { return ad.expired(); });
+  }
 
   void track(Ad& ad) {
     std::weak_ptr<Ad> handle = ad.weak_from_this();
@@ -81,8 +76,9 @@ void Ad::load(const AdRequest&) {
   }
   const Network::Answer answer = sdk.network->answer(kind_, unitId_);
   fill_ = answer.fill;
-  loadDoneAt_ = sdk.clock + std::max(0.0, answer.latency);
+  loadDoneAt_ = sdk_.clock_ + std::max(0.0, answer.latency);
   state_ = AdState::Loading;
+  sdk_.nextLoadDone_ = std::min(sdk_.nextLoadDone_, loadDoneAt_);
   sdk.track(*this);
 }
 
@@ -95,6 +91,7 @@ void Ad::show() {
   if (!self) return;
   state_ = AdState::Showing;
   sdk.onScreen = std::move(self);
+  sdk_.onScreen_ = this;
 }
 
 void RewardedAd::onUserEarnedReward(RewardHandler handler) {
@@ -102,50 +99,60 @@ void RewardedAd::onUserEarnedReward(RewardHandler handler) {
 }
 
 Sdk::Sdk(std::unique_ptr<Network> network, Delivery delivery)
-    : impl_(std::make_unique<Impl>(std::move(network), delivery)) {}
+    : impl_(std::make_unique<Impl>(std::move(network), delivery)), pumpNeeded_(impl_->delivery == Delivery::SdkThread) {}
 
 Sdk::~Sdk() {
   impl_->courier.reset();  // delivers what is pending
   impl_->onScreen.reset();
+  onScreen_ = nullptr;
 }
 
 Delivery Sdk::delivery() const { return impl_->delivery; }
 
 std::shared_ptr<InterstitialAd> Sdk::createInterstitial(const std::string& unitId) {
   auto ad = std::make_shared<InterstitialAd>(*this, unitId);
+  impl_->forget();
   impl_->adverts.push_back(ad);
   return ad;
 }
 
 std::shared_ptr<RewardedAd> Sdk::createRewarded(const std::string& unitId) {
   auto ad = std::make_shared<RewardedAd>(*this, unitId);
+  impl_->forget();
   impl_->adverts.push_back(ad);
   return ad;
 }
 
-void Sdk::advance(double seconds) {
-  if (seconds > 0) impl_->clock += seconds;  // also refuses NaN
-  std::erase_if(impl_->adverts, [](const std::weak_ptr<Ad>& ad) { return ad.expired(); });
+void Sdk::completeLoads() {
+  impl_->forget();
+  double next = std::numeric_limits<double>::infinity();
   for (const auto& handle : impl_->adverts) {
     std::shared_ptr<Ad> ad = handle.lock();
     if (!ad || ad->state_ != AdState::Loading) continue;
-    if (ad->loadDoneAt_ <= impl_->clock + kClockTolerance) ad->state_ = ad->fill_ ? AdState::Loaded : AdState::Failed;
+    if (ad->loadDoneAt_ <= clock_ + kClockTolerance) ad->state_ = ad->fill_ ? AdState::Loaded : AdState::Failed;
+    else next = std::min(next, ad->loadDoneAt_);
   }
+  nextLoadDone_ = next;
 }
-
-Ad* Sdk::showing() const { return impl_->onScreen.get(); }
 
 void Sdk::finishShowing(bool watchedToEnd) {
   std::shared_ptr<Ad> ad = std::move(impl_->onScreen);
+  onScreen_ = nullptr;
   if (!ad) return;
   ad->state_ = AdState::Closed;
   if (watchedToEnd && ad->kind_ == AdKind::Rewarded) {
     auto& rewarded = static_cast<RewardedAd&>(*ad);
-    if (!rewarded.handlers_.empty()) impl_->courier->raise({ad, reward, rewarded.handlers_});
+    if (!rewarded.handlers_.empty()) {
+      pumpNeeded_ = true;
+      impl_->courier->raise({ad, reward, rewarded.handlers_});
+    }
   }
 }
 
-void Sdk::waitForNotifications() { impl_->courier->deliver(); }
+void Sdk::pump() {
+  pumpNeeded_ = impl_->delivery == Delivery::SdkThread;
+  impl_->courier->deliver();
+}
 
 std::vector<std::shared_ptr<Ad>> Sdk::alive() const {
   std::vector<std::shared_ptr<Ad>> out;

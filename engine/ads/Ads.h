@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,12 +130,18 @@ class Sdk {
   std::shared_ptr<RewardedAd> createRewarded(const std::string& unitId);
 
   // --- platform side
-  void advance(double seconds);             // the network's clock; completes due loads
-  Ad* showing() const;                      // the advert on screen, or nullptr
+  void advance(double seconds) {            // the network's clock; completes due loads
+    if (seconds > 0) clock_ += seconds;     // also refuses NaN
+    // Most frames come before the first load under way is due.
+    if (!(clock_ + kClockTolerance < nextLoadDone_)) completeLoads();
+  }
+  Ad* showing() const { return onScreen_; }  // the advert on screen, or nullptr
   void finishShowing(bool watchedToEnd);    // closes it; a rewarded one watched to the end earns
   // The notification pump: returns once every raised notification was
   // delivered (waits for the SDK's thread, or, thread-free, calls the handlers).
-  void waitForNotifications();
+  void waitForNotifications() {
+    if (pumpNeeded_) pump();
+  }
   Delivery delivery() const;                // the way this SDK delivers
   std::vector<std::shared_ptr<Ad>> alive() const;  // adverts someone still holds, oldest first
 
@@ -143,7 +150,23 @@ class Sdk {
  private:
   friend class Ad;
   struct Impl;
+  // The clock is a sum of frame times: a load due at exactly 1.0 s must
+  // complete after ten advances of 0.1 s.
+  static constexpr double kClockTolerance = 1e-9;
+
+  void completeLoads();
+  void pump();
+
   std::unique_ptr<Impl> impl_;
+  // What every frame asks, kept out of Impl so that asking costs no call.
+  Ad* onScreen_ = nullptr;  // Impl's onScreen
+  double clock_ = 0;
+  // The clock at which the first load still under way completes (infinity:
+  // none is under way).
+  double nextLoadDone_ = std::numeric_limits<double>::infinity();
+  // A notification may wait: always with the SDK's own thread; pumped on the
+  // main thread, once one was raised since the last pump.
+  bool pumpNeeded_ = false;
 };
 
 }  // namespace eng::ads

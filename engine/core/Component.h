@@ -32,7 +32,7 @@ class Component {
   virtual void tapped() {}
 
   Object& object() const { return *object_; }
-  Engine& engine() const;
+  Engine& engine() const { return *engine_; }
   const TypeInfo& type() const { return *type_; }
 
  protected:
@@ -44,6 +44,7 @@ class Component {
  private:
   friend class SceneBuilder;
   Object* object_ = nullptr;
+  Engine* engine_ = nullptr;  // its object's engine, kept here: every step reaches it
   const TypeInfo* type_ = nullptr;
 };
 

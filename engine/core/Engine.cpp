@@ -47,6 +47,7 @@ class SceneBuilder {
     for (auto& cd : d.components) {
       auto c = cd.type->make();
       c->object_ = o.get();
+      c->engine_ = &engine_;
       c->type_ = cd.type;
       wiring_.emplace_back(c.get(), &cd);
       made_.push_back(c.get());
@@ -113,7 +114,7 @@ bool Engine::requestScene(int index) {
 
 bool Engine::paused() const { return services_.ads && ads().showing() != nullptr; }
 
-void Engine::frame(double seconds, const FrameInput& input, const std::function<void()>& draw) {
+void Engine::run(double seconds, const FrameInput& input, const std::function<void()>* draw) {
   ++frames_;
   const bool covered = paused();
   delta_ = covered ? 0.0 : std::clamp(seconds, 0.0, kMaxFrameSeconds);
@@ -122,7 +123,7 @@ void Engine::frame(double seconds, const FrameInput& input, const std::function<
     time_ += delta_;
     if (input.tap) tap(*input.tap);
     runFrameSteps();
-    runDueCalls();
+    if (!calls_.empty()) runDueCalls();
   }
   if (services_.ads) {
     ads().advance(delta_);
@@ -130,7 +131,7 @@ void Engine::frame(double seconds, const FrameInput& input, const std::function<
   }
   mainThread_.drain();
   flushDestruction();
-  if (draw) draw();
+  if (draw) (*draw)();
   if (requested_ >= 0) {
     int next = requested_;
     requested_ = -1;
@@ -192,6 +193,8 @@ void Engine::runDueCalls() {
   // A call is due once game time has reached it; the tolerance absorbs the
   // rounding of summed 1/60 s frames.
   constexpr double kTolerance = 1e-9;
+  // Most frames have no call due: they are done without building a list.
+  if (std::none_of(calls_.begin(), calls_.end(), [&](const Call& c) { return !(c.due > time_ + kTolerance); })) return;
   std::vector<Call> due;
   std::erase_if(calls_, [&](const Call& c) {
     if (c.due > time_ + kTolerance) return false;

@@ -81,7 +81,10 @@ class Engine {
   bool requestScene(int index);      // takes effect after the frame; false (and a log line) if out of range
 
   // --- the frame
-  void frame(double seconds, const FrameInput& input = {}, const std::function<void()>& draw = {});
+  void frame(double seconds, const FrameInput& input = {}) { run(seconds, input, nullptr); }
+  void frame(double seconds, const FrameInput& input, const std::function<void()>& draw) {
+    run(seconds, input, draw ? &draw : nullptr);
+  }
   double delta() const { return delta_; }   // game seconds of the current frame
   double time() const { return time_; }     // game seconds since start
   bool backKeyDown() const { return back_; }
@@ -113,6 +116,7 @@ class Engine {
     uint64_t order;
   };
 
+  void run(double seconds, const FrameInput& input, const std::function<void()>* draw);
   void tap(Vec2 point);
   void runFrameSteps();
   void collectStepping();  // after the objects changed: a load, a destruction

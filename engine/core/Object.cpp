@@ -15,12 +15,6 @@ std::string Object::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;
 }
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
-}
-
 Object* Object::child(std::size_t index) const {
   return index < children_.size() ? children_[index].get() : nullptr;
 }
@@ -39,8 +33,6 @@ Component* Object::component(std::string_view typeName) const {
     if (c->type().name == typeName) return c.get();
   return nullptr;
 }
-
-Engine& Component::engine() const { return object_->engine(); }
 
 void Component::invoke(std::string_view method, double seconds) { engine().invoke(*this, method, seconds); }
 

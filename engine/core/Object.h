@@ -30,7 +30,11 @@ class Object {
   std::string path() const;  // "Canvas/Answers/A"
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;  // shown, and every parent shown
+  bool activeInHierarchy() const {  // shown, and every parent shown
+    for (const Object* o = this; o; o = o->parent_)
+      if (!o->active_) return false;
+    return true;
+  }
   void setActive(bool shown) { active_ = shown; }
 
   Object* parent() const { return parent_; }

@@ -2,6 +2,7 @@
 // Work posted from other threads (the advert SDK's) to run on the main thread,
 // at the engine's set point in the frame.
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -14,19 +15,27 @@ class MainThreadQueue {
   void post(std::function<void()> work) {  // any thread
     Mutex::Hold hold(mutex_);
     work_.push_back(std::move(work));
+    pending_.store(true, std::memory_order_release);
   }
   void drain() {  // main thread; work posted by this work runs at the next drain
+    // Nearly every frame finds nothing posted: it looks without the lock.
+    if (pending_.load(std::memory_order_acquire)) drainPosted();
+  }
+
+ private:
+  void drainPosted() {
     std::vector<std::function<void()>> now;
     {
       Mutex::Hold hold(mutex_);
       now.swap(work_);
+      pending_.store(false, std::memory_order_relaxed);
     }
     for (auto& w : now) w();
   }
 
- private:
   Mutex mutex_;
   std::vector<std::function<void()>> work_;
+  std::atomic<bool> pending_{false};  // work_ holds something; set and cleared under the lock
 };
 
 }  // namespace eng

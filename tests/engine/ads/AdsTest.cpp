@@ -74,6 +74,51 @@ TEST_P(AdsTest, LoadEndsOnceTheNetworkLatencyHasPassed) {
   }
 }
 
+// Loads under way at once, started at different times: each ends on the
+// advance that reaches its own time, whatever the others do meanwhile (one
+// ends first, one is dropped by the game while loading, one fails and is
+// loaded again).
+TEST_P(AdsTest, LoadsUnderWayTogetherEachEndAtTheirOwnTime) {
+  Sdk sdk(network(true, 1.0), GetParam());
+  Sdk none(network(false, 0.75), GetParam());
+  auto first = sdk.createInterstitial("unit-a");
+  auto dropped = sdk.createInterstitial("unit-b");
+  auto failed = none.createRewarded("unit-c");
+  first->load(AdRequest::Builder().build());
+  dropped->load(AdRequest::Builder().build());
+  failed->load(AdRequest::Builder().build());
+  std::shared_ptr<RewardedAd> second;
+  std::vector<std::string> seen;
+  // 0.25 s a step: the first is due at 1.0 s, the second (started at 0.5 s)
+  // at 1.5 s; the failed one fails at 0.75 s, is loaded again at 1.0 s and
+  // fails again at 1.75 s.
+  for (int step = 1; step <= 8; ++step) {
+    if (step == 3) {
+      second = sdk.createRewarded("unit-d");
+      second->load(AdRequest::Builder().build());
+      dropped.reset();
+    }
+    if (step == 5) failed->load(AdRequest::Builder().build());
+    sdk.advance(0.25);
+    none.advance(0.25);
+    std::string now = std::to_string(step) + ":";
+    for (const auto& d : described(sdk)) now += " " + d;
+    for (const auto& d : described(none)) now += " " + d;
+    seen.push_back(now);
+  }
+  const std::vector<std::string> want = {
+      "1: interstitial loading interstitial loading rewarded loading",
+      "2: interstitial loading interstitial loading rewarded loading",
+      "3: interstitial loading rewarded loading rewarded failed",
+      "4: interstitial loaded rewarded loading rewarded failed",
+      "5: interstitial loaded rewarded loading rewarded loading",
+      "6: interstitial loaded rewarded loaded rewarded loading",
+      "7: interstitial loaded rewarded loaded rewarded failed",
+      "8: interstitial loaded rewarded loaded rewarded failed",
+  };
+  EXPECT_EQ(seen, want);
+}
+
 TEST_P(AdsTest, ShowIsIgnoredUnlessLoadedAndNothingElseShows) {
   Sdk sdk(network(), GetParam());
   auto first = sdk.createInterstitial("unit-interstitial");
