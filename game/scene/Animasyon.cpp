@@ -7,6 +7,10 @@ void Animasyon::created() {
 }
 
 void Animasyon::frame() {
+  // The scene's name changes only with a load: once decided, the rest of the
+  // scene's frames have nothing to do.
+  if (engine().sceneLoads() == bakılanYükleme_) return;
+  bakılanYükleme_ = engine().sceneLoads();
   const std::string& ad = engine().sceneName();
   if (ad == sahne::kMenüAdı || ad == sahne::kOyunModuAdı) engine().keepAcrossLoads(object());
   else engine().destroy(object());

@@ -1,6 +1,7 @@
 #include "game/survival/Survival.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/ads/Gecis.h"
 #include "game/data/Banka.h"
@@ -37,7 +38,13 @@ void Survival::sceneStart() {
 
 void Survival::frame() {
   zaman -= static_cast<float>(engine().delta());
-  zamanText->text = zamanYazisi(zaman, ayirac_);
+  // The label shows the clock to a tenth: most frames leave it as it is.
+  const double onda = std::round(static_cast<double>(zaman) * 10.0);
+  if (onda != yazılanOnda_ || zamanText->text != yazılanZaman_) {
+    yazılanZaman_ = zamanYazisi(zaman, ayirac_);
+    yazılanOnda_ = onda;
+    zamanText->text = yazılanZaman_;
+  }
   if (zaman <= 0) {
     oyunAktif = false;
     BittiPanel->setActive(true);

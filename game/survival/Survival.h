@@ -4,6 +4,7 @@
 // reaching zero or the 61st answer ends the run. A run lives as long as its
 // scene: a new run is a fresh load, and nothing is saved.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class Survival : public eng::Component {
 
  private:
   char ayirac_ = '.';  // the clock's decimal separator, by the stored language
+  // The clock's label as last written, and the tenths it shows: the label is
+  // written again only once they change (NaN: write it in the next frame).
+  double yazılanOnda_ = std::numeric_limits<double>::quiet_NaN();
+  std::string yazılanZaman_;
 
   // Helpers.
   void SoruGetir();

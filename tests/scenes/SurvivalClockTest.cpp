@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "game/survival/ZamanYazisi.h"
 #include "tests/game/survival/SurvivalOyunu.h"
 
 namespace {
@@ -71,6 +72,25 @@ TEST(SurvivalClock, EachCorrectAnswerAddsExactlyThreeSeconds) {
     EXPECT_EQ(o.s().zaman, 60.0f - 0.25f * kare + 3.0f * dogru);
   }
   EXPECT_EQ(o.s().skor, dogru);
+}
+
+// In frames of 1/60 s the label changes only every few frames; in every frame
+// it reads the clock as it is then, across a correct answer's 3 s, and after
+// something else wrote over it.
+TEST(SurvivalClock, TheLabelShowsTheClockInEveryFrame) {
+  SurvivalOyunu o(1);
+  auto zamanda = [&](const char* ne, int kare) {
+    for (int i = 0; i < kare; ++i) {
+      o.adim(TestGame::kFrame);
+      ASSERT_EQ(o.g.text(kZaman), zamanYazisi(o.s().zaman, ',')) << ne << ", frame " << i;
+    }
+  };
+  zamanda("from the start", 130);
+  o.cevapla(o.dogru());
+  EXPECT_EQ(o.g.text(kZaman), zamanYazisi(o.s().zaman, ','));
+  zamanda("after a correct answer", 70);
+  o.g.at(kZaman).text()->text = "x";
+  zamanda("after the label was written over", 1);
 }
 
 struct Ayirac {
