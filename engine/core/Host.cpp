@@ -26,6 +26,7 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
     if (wanted) host->log_.line("store: progress is kept in memory only for this run");
     host->store_ = wanted ? MemoryStore::standIn() : std::make_unique<MemoryStore>();
   }
+  host->store_ = std::make_unique<CountingStore>(std::move(host->store_));
   // After the store, which makes the data folder; what it logged goes in first.
   if (!options.logFile.empty() && !host->log_.toFile(options.logFile) && !options.logToStderr)
     std::fprintf(stderr, "trivia: cannot write the log to %s\n", options.logFile.c_str());

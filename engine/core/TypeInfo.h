@@ -67,6 +67,9 @@ struct FieldInfo {
   // its references looked up in the scene being built.
   std::function<void(Component&, const FieldValue&, const ObjectLookup&)> set;
   std::function<FieldValue(const Component&)> get;
+  // Int fields only: the member that keeps the value, for a reader that
+  // follows it every frame without building a FieldValue each time.
+  int32_t Component::*intMember = nullptr;
 };
 
 enum class ArgKind { None, Int, String };
@@ -205,6 +208,7 @@ class Bind {
   Bind& code(const char* name, V T::*m) {
     FieldInfo f = base(name, codeKind<V>(), false);
     f.get = [m](const Component& c) -> FieldValue { return static_cast<const T&>(c).*m; };
+    if constexpr (std::is_same_v<V, int32_t>) f.intMember = static_cast<int32_t Component::*>(m);
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -265,6 +269,7 @@ class Bind {
     FieldInfo f = base(name, kind, sceneSet);
     f.set = [m](Component& c, const FieldValue& v, const ObjectLookup& at) { assign(static_cast<T&>(c).*m, v, at); };
     f.get = [m](const Component& c) { return valueOf(static_cast<const T&>(c).*m); };
+    if constexpr (std::is_same_v<V, int32_t>) f.intMember = static_cast<int32_t Component::*>(m);
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,35 @@ class Store {
     (void)key;
     return false;
   }
+  // How many writes the store has taken, for a reader that looks every frame
+  // (the gold on screen): what it read is still the value while the count
+  // stays. None: this store does not count, so such a reader reads each time.
+  std::optional<uint64_t> writeCount() const { return counts_ ? std::optional<uint64_t>(writes_) : std::nullopt; }
+
+ protected:
+  void countWrites() { counts_ = true; }
+  void counted() { ++writes_; }
+
+ private:
+  bool counts_ = false;
+  uint64_t writes_ = 0;
+};
+
+// Counts the writes it passes to the store it holds. The host's store is one,
+// so every write of the game, the front end and the driver is counted.
+class CountingStore final : public Store {
+ public:
+  explicit CountingStore(std::unique_ptr<Store> inner) : inner_(std::move(inner)) { countWrites(); }
+  int32_t read(std::string_view key) override { return inner_->read(key); }
+  void write(std::string_view key, int32_t value) override {
+    counted();
+    inner_->write(key, value);
+  }
+  bool saving() const override { return inner_->saving(); }
+  bool damaged(std::string_view key) const override { return inner_->damaged(key); }
+
+ private:
+  std::unique_ptr<Store> inner_;
 };
 
 // Keeps values in memory only: for tests and for a platform without a disk.

@@ -7,7 +7,11 @@
 void AltınSayacı::yaz() {
   eng::Text* t = object().text();
   if (!t) return;
-  const int32_t altın = engine().store().read(anahtar::altin);
+  eng::Store& store = engine().store();
+  const std::optional<uint64_t> yazım = store.writeCount();
+  if (yazıldı_ && yazım && yazım == okunduğunda_) return;  // nothing written since
+  okunduğunda_ = yazım;
+  const int32_t altın = store.read(anahtar::altin);
   if (yazıldı_ && altın == gösterilen_) return;
   gösterilen_ = altın;
   yazıldı_ = true;

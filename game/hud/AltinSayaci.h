@@ -1,7 +1,11 @@
 #pragma once
 // The gold balance on a text label outside a level (the menu, the market):
 // the stored "altin", written when the scene starts and again every frame, so
-// a reward earned in the market shows as soon as it is stored.
+// a reward earned in the market shows as soon as it is stored. A store that
+// counts its writes is read again only after one.
+
+#include <cstdint>
+#include <optional>
 
 #include "engine/Components.h"
 
@@ -15,4 +19,5 @@ class AltınSayacı : public eng::Component {
   void yaz();
   int32_t gösterilen_ = 0;
   bool yazıldı_ = false;
+  std::optional<uint64_t> okunduğunda_;  // the store's write count when "altin" was last read
 };

@@ -18,15 +18,27 @@ void BittiNotları::sceneStart() {
 
 void BittiNotları::frame() {
   auto& store = engine().store();
-  if (yeniRekor) yeniRekor->setActive(rekorAnahtarı_ && store.read(*rekorAnahtarı_) > rekorÖnce_);
+  // A store that counts its writes is read again only after one.
+  const std::optional<uint64_t> yazım = store.writeCount();
+  if (!okundu_ || !yazım || yazım != okunduğunda_) {
+    okundu_ = true;
+    okunduğunda_ = yazım;
+    if (yeniRekor && rekorAnahtarı_) rekor_ = store.read(*rekorAnahtarı_);
+    if (levelAçıldı) açık_ = store.read(anahtar::acikLeveller);
+  }
+  if (yeniRekor) yeniRekor->setActive(rekorAnahtarı_ && rekor_ > rekorÖnce_);
   if (!levelAçıldı) return;
-  const int32_t açık = store.read(anahtar::acikLeveller);
+  const int32_t açık = açık_;
   const bool açıldı = açık > açıkÖnce_ && açık >= 2 && açık <= kSonLevel;
   levelAçıldı->owner->setActive(açıldı);
   if (!açıldı) return;
+  // Written once a level opens; the frames after it find it written.
+  if (açık == yazılanAçık_ && levelAçıldı->text == yazılan_) return;
   std::string yazı = kalıp_;
   if (auto at = yazı.find("{n}"); at != std::string::npos) yazı.replace(at, 3, std::to_string(açık));
-  levelAçıldı->text = yazı;
+  yazılanAçık_ = açık;
+  yazılan_ = yazı;
+  levelAçıldı->text = std::move(yazı);
 }
 
 void BittiNotları::describe(eng::Bind<BittiNotları>& b) {

@@ -7,6 +7,8 @@
 
 void DoğruCevapNotu::sceneStart() {
   kontrol_ = alan::sahibi(oyun, {"kacSoruSorduk", "kacinciSoru", "cevaplar", "dogruCevaplar"});
+  const eng::FieldInfo* sayaç = kontrol_ ? kontrol_->type().field("kacSoruSorduk") : nullptr;
+  sayaç_ = sayaç && sayaç->intMember ? &(kontrol_->*sayaç->intMember) : nullptr;
   if (!kontrol_) {
     engine().log().line("DoğruCevapNotu on " + object().path() + ": no play controller on " +
                         (oyun ? oyun->path() : std::string("(none)")) + "; the correct option is not shown");
@@ -17,7 +19,7 @@ void DoğruCevapNotu::sceneStart() {
 
 void DoğruCevapNotu::frame() {
   if (!kontrol_ || !etiket) return;
-  const long long sayı = alan::sayi(*kontrol_, "kacSoruSorduk").value_or(0);
+  const long long sayı = sayaç_ ? *sayaç_ : 0;
   if (sayı == sayılan_) return;
   sayılan_ = sayı;
   const long long soru = alan::sayi(*kontrol_, "kacinciSoru").value_or(-1);

@@ -24,6 +24,7 @@ class DoğruCevapNotu : public eng::Component {
 
  private:
   const eng::Component* kontrol_ = nullptr;
+  const int32_t* sayaç_ = nullptr;  // the controller's "kacSoruSorduk", found once
   std::string önEk_;
   long long sayılan_ = 0;  // the controller's count of answers when last seen
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/game/level/LevelPlay.h"
+#include "tests/support/Snippet.h"
 
 namespace {
 
@@ -108,6 +109,40 @@ TEST(AltınSayacı, TheMenuShowsTheStoredBalanceInEveryLanguage) {
   ilk.frames(1);
   EXPECT_EQ(ilk.engine().sceneIndex(), 0);
   EXPECT_EQ(ilk.text("Canvas/Altin/Miktar"), "100");
+}
+
+// The label reads the store again only after a write the host's store has
+// counted. A write from outside the game (the driver's `set` goes to the
+// host's store) is one; a reward is another (tested above). Values at the
+// edges of 32 bits, and one written twice.
+TEST(AltınSayacı, TheBalanceOnScreenFollowsEveryWriteInTheNextFrame) {
+  auto g = ac(kMarket);
+  g->frames(3);
+  for (int32_t v : {346, 346, 0, -5, 2147483647, -2147483647 - 1}) {
+    SCOPED_TRACE(v);
+    g->store().write("altin", v);
+    g->frames(1);
+    EXPECT_EQ(g->text(kMarket.altin), std::to_string(v));
+    g->store().write("dil", 2);  // a write of another key leaves the balance as it is
+    g->frames(5);
+    EXPECT_EQ(g->text(kMarket.altin), std::to_string(v));
+  }
+}
+
+// A store that does not count its writes (an engine given one directly) is
+// read in every frame, so a write straight into it shows all the same.
+TEST(AltınSayacı, AStoreThatDoesNotCountIsReadEveryFrame) {
+  SnippetGame s({R"({"name": "S", "objects": [
+      {"name": "Miktar", "rect": [0, 0, 100, 100], "text": {"text": ""}, "components": [{"type": "AltınSayacı"}]}]})"});
+  ASSERT_FALSE(s.store.writeCount());
+  s.store.write("altin", 7);
+  s.engine->start();
+  EXPECT_EQ(s.engine->find("Miktar")->text()->text, "7");
+  for (int32_t v : {8, 8, -1}) {
+    s.store.write("altin", v);
+    s.frames(1);
+    EXPECT_EQ(s.engine->find("Miktar")->text()->text, std::to_string(v));
+  }
 }
 
 }  // namespace
