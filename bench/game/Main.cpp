@@ -181,6 +181,8 @@ void webRows(const Collector& c, std::vector<Row>& rows) {
                   verdict(v["size_gzip"] <= 200 * 1024)});
   rows.push_back({"module start-up: trivia-node answers its first command", fmt("%.0f ms", v["startup_ms"]) +
                       fmt(" (compile, instantiate and start: %.1f ms)", v["instantiate_ms"]), "-", ""});
+  rows.push_back({"module start (trivia_start alone), under node", fmt("%.1f ms", v["start_ms"]) +
+                      fmt(" (the process's first: %.1f ms)", v["start_first_ms"]), "-", ""});
   for (int i = 0; i < 7; ++i) {
     auto* native = c.results.count("frame/" + std::to_string(i)) ? &c.results.at("frame/" + std::to_string(i)) : nullptr;
     const std::string key = "frame_us." + std::to_string(i);

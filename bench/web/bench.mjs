@@ -2,6 +2,7 @@
 //   size_raw, size_gzip            bytes of site/trivia.wasm
 //   startup_ms                     node's start to the first answer of trivia-node (median)
 //   instantiate_ms                 compile + instantiate + start inside one node (median)
+//   start_ms, start_first_ms       trivia_start alone: median, and the process's first
 //   frame_us.<scene>               the game's work in one frame of each scene, under node
 //
 //   node bench.mjs <build-web>
@@ -35,14 +36,22 @@ const store = () => {
   return { get: (k) => kv.get(k) ?? null, set: (k, v) => kv.set(k, v) };
 };
 const inside = [];
+const starts = [];
 let game = null;
 for (let i = 0; i < 11; ++i) {
   const t0 = process.hrtime.bigint();
   game = await openTrivia(wasm, { store: store(), write: () => {} });
+  const t1 = process.hrtime.bigint();
   game.start({ seed: 1n });
-  inside.push(Number(process.hrtime.bigint() - t0) / 1e6);
+  const t2 = process.hrtime.bigint();
+  inside.push(Number(t2 - t0) / 1e6);
+  starts.push(Number(t2 - t1) / 1e6);
 }
+// The first start runs code the engine has not compiled yet, as a page's
+// only start does; the later ones run it compiled and warmed.
+console.log(`start_first_ms ${starts[0].toFixed(2)}`);
 console.log(`instantiate_ms ${median(inside).toFixed(2)}`);
+console.log(`start_ms ${median(starts).toFixed(2)}`);
 
 // As the native bench: load the scene, let it settle, then time plain frames
 // (the driver's `frames`: the engine's frame and nothing of the page's).

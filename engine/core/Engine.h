@@ -57,6 +57,7 @@ struct FrameInput {
 class Engine {
  public:
   static constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+  static constexpr FrameInput kNoInput{};
 
   Engine(Services services, std::vector<SceneEntry> scenes);
   ~Engine();
@@ -81,7 +82,8 @@ class Engine {
   bool requestScene(int index);      // takes effect after the frame; false (and a log line) if out of range
 
   // --- the frame
-  void frame(double seconds, const FrameInput& input = {}) { run(seconds, input, nullptr); }
+  void frame(double seconds) { run(seconds, kNoInput, nullptr); }  // nothing tapped, no back key
+  void frame(double seconds, const FrameInput& input) { run(seconds, input, nullptr); }
   void frame(double seconds, const FrameInput& input, const std::function<void()>& draw) {
     run(seconds, input, draw ? &draw : nullptr);
   }
