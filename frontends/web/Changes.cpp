@@ -30,6 +30,44 @@ void shownTexts(const eng::Object& o, std::string& out) {
   }
 }
 
+// What a node draws, packed for comparing with the last look: every value
+// the node's JSON holds (rounded alike), without building the JSON. Only a
+// node whose packed form changed is described again.
+class Packed {
+ public:
+  explicit Packed(std::string& out) : out_(out) { out_.clear(); }
+  void num(float v) { put(rounded(v)); }
+  void flag(bool b) { out_ += b ? '1' : '0'; }
+  void text(const std::string& t) {
+    put(t.size());
+    out_ += t;
+  }
+  void colour(const eng::Color& c) { num(c.r), num(c.g), num(c.b), num(c.a); }
+
+ private:
+  template <class T>
+  void put(T v) {
+    out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+  std::string& out_;
+};
+
+void pack(std::string& out, const eng::Object& o, int order, const eng::Rect& r) {
+  Packed p(out);
+  p.num(static_cast<float>(order));
+  p.num(r.x), p.num(r.y), p.num(o.rect.w), p.num(o.rect.h);
+  if (const eng::Image* i = o.image()) p.flag(true), p.text(i->asset), p.colour(i->color);
+  else p.flag(false);
+  if (const eng::Text* t = o.text()) {
+    p.flag(true), p.text(t->text), p.num(t->size), p.colour(t->color);
+    p.num(static_cast<float>(t->align)), p.flag(t->bold);
+  } else {
+    p.flag(false);
+  }
+  if (const eng::Button* b = o.button()) p.flag(true), p.flag(b->interactable), p.text(buttonLabel(o));
+  else p.flag(false);
+}
+
 }  // namespace
 
 std::string buttonLabel(const eng::Object& o) {
@@ -63,20 +101,20 @@ TreeChanges::Diff TreeChanges::next(const eng::Engine& engine) {
   diff.full = first_;
   first_ = false;
   std::map<std::string, std::string> now;
-  std::map<const eng::Object*, int> shownChildren;  // how many of each parent's children were visited
-  std::map<const eng::Object*, std::string> paths;
+  std::map<const eng::Object*, Seen> seen;  // the path and shown children of each visited object
   int roots = 0;
+  std::string packed;
   eng::forEachShown(engine, [&](const eng::Object& o, const eng::Rect& r) {
     const eng::Object* parent = o.parent();
-    const std::string parentPath = parent ? paths[parent] : std::string();
-    const int order = parent ? shownChildren[parent]++ : roots++;
-    nlohmann::json node = describeNode(o, parentPath, order, r.x, r.y);
-    std::string path = node["path"].get<std::string>();
-    std::string text = node.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    paths[&o] = path;
+    Seen* up = parent ? &seen[parent] : nullptr;
+    const int order = up ? up->children++ : roots++;
+    std::string path = up ? up->path + "/" + o.name() : o.name();
+    pack(packed, o, order, r);
     auto old = shown_.find(path);
-    if (old == shown_.end() || old->second != text) diff.nodes.push_back(std::move(node));
-    now.emplace(std::move(path), std::move(text));
+    if (old == shown_.end() || old->second != packed)
+      diff.nodes.push_back(describeNode(o, up ? up->path : std::string(), order, r.x, r.y));
+    seen[&o].path = path;
+    now.emplace(std::move(path), packed);
   });
   if (!diff.full)
     for (auto& [path, _] : shown_)

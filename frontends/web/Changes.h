@@ -36,7 +36,11 @@ class TreeChanges {
   Diff next(const eng::Engine& engine);
 
  private:
-  std::map<std::string, std::string> shown_;  // path -> the node as last listed
+  struct Seen {
+    std::string path;
+    int children = 0;  // shown children visited so far
+  };
+  std::map<std::string, std::string> shown_;  // path -> what the node drew at the last look, packed
   bool first_ = true;
 };
 

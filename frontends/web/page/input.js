@@ -1,9 +1,15 @@
 // The player's hands: taps and clicks, keys, and the browser's Back.
 //
 // - A tap or click on the stage is a tap at that canvas point: the module
-//   gives it to the topmost shown button there, as in the window.
-// - Enter or Space on a focused button (a click with no pointer) taps that
-//   button by its path.
+//   gives it to the topmost shown button there, as in the window. It is taken
+//   when the finger lifts (pointerup), not when the browser's click follows
+//   some frames later, with a real button's rules: a press that moves off the
+//   element it went down on, or that the browser cancels, taps nothing, and
+//   only the primary button of a mouse taps. The click that the browser makes
+//   of a press is dropped (for touch it is never made at all), so a press
+//   taps once or not at all.
+// - Enter or Space on a focused button, or a screen reader's activation (a
+//   click with no pointer, detail 0), taps that button by its path.
 // - A–D and 1–4 tap the shown answer button of that letter; Escape is the
 //   back key.
 // - The browser's Back button (and Android's back gesture) is the back key
@@ -25,15 +31,55 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     if (!history.state || history.state.trivia !== 'play') history.pushState(GUARD, '');
   };
 
+  // Where the stage is on screen, as the point of a pointer event is read.
+  const canvasPoint = (event) => {
+    const r = stage.getBoundingClientRect();
+    return [((event.clientX - r.left) / r.width) * 1080, ((event.clientY - r.top) / r.height) * 1920];
+  };
+  // The drawn object a point is over: the button it shows, else the deepest object.
+  const objectAt = (el) => (el && stage.contains(el) ? renderer.pathOf(el.closest('button') || el) : null);
+
+  let press = null;       // the pointer down on the stage: { id, path }
+  let pressed = false;    // a pointer went down on the stage: the click made of it is dropped
+  stage.addEventListener('pointerdown', (event) => {
+    pressed = true;
+    press = event.isPrimary && event.button === 0 && !advert.showing ? { id: event.pointerId, path: objectAt(event.target) } : null;
+  });
+  stage.addEventListener('pointercancel', () => {
+    press = null;
+  });
+  stage.addEventListener('pointerup', (event) => {
+    const down = press;
+    press = null;
+    if (!down || down.id !== event.pointerId || advert.showing) return;
+    // A touch stays captured by the element it went down on: what is under
+    // the finger now is asked of the point.
+    if (objectAt(document.elementFromPoint(event.clientX, event.clientY)) !== down.path) return;
+    gesture();
+    game.tap(...canvasPoint(event));
+    afterInput();
+  });
+  // For touch, no mouse events and no click follow a press: what its tap
+  // showed (an advert over the stage) cannot be clicked by it.
+  stage.addEventListener('touchend', (event) => {
+    if (!pressed || !event.cancelable) return;
+    event.preventDefault();
+    pressed = false;
+  }, { passive: false });
+
   stage.addEventListener('click', (event) => {
     gesture();
+    if (event.detail !== 0 && pressed) {
+      pressed = false;  // the press tapped (or was cancelled) when it was released
+      return;
+    }
     if (advert.showing) return;
     if (event.detail === 0) {
       const path = renderer.pathOf(event.target.closest('button') || event.target);
       if (path) game.tapPath(path);
     } else {
-      const r = stage.getBoundingClientRect();
-      game.tap(((event.clientX - r.left) / r.width) * 1080, ((event.clientY - r.top) / r.height) * 1920);
+      // A click that no tapping press made (a pointer the page did not see go down).
+      game.tap(...canvasPoint(event));
     }
     afterInput();
   });

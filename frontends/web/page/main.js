@@ -96,7 +96,9 @@ async function start() {
     sound.apply(changes);
     for (const url of changes.opened || []) window.open(url, '_blank', 'noopener');
     if (changes.quit) $('goodbye').hidden = false;
-    document.documentElement.lang = ['en', 'tr', 'en', 'es', 'fr'][changes.dil] || 'en';
+    // Set only when it changes: the page's language restyles every element.
+    const lang = ['en', 'tr', 'en', 'es', 'fr'][changes.dil] || 'en';
+    if (document.documentElement.lang !== lang) document.documentElement.lang = lang;
   }
 
   // A call into the module that ends it (a fatal error of the engine) stops the page.
