@@ -11,8 +11,6 @@ namespace {
 
 double rounded(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
 
-nlohmann::json colour(const eng::Color& c) { return {rounded(c.r), rounded(c.g), rounded(c.b), rounded(c.a)}; }
-
 const char* alignName(eng::Align a) {
   switch (a) {
     case eng::Align::Left: return "left";
@@ -77,27 +75,90 @@ std::string buttonLabel(const eng::Object& o) {
   return label.empty() ? o.name() : label;
 }
 
-nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y) {
-  nlohmann::json j;
-  j["path"] = parent.empty() ? o.name() : parent + "/" + o.name();
-  j["parent"] = parent.empty() ? nlohmann::json() : nlohmann::json(parent);
-  j["order"] = order;
-  j["rect"] = {rounded(x), rounded(y), rounded(o.rect.w), rounded(o.rect.h)};
-  j["image"] = o.image() ? nlohmann::json{{"asset", o.image()->asset}, {"color", colour(o.image()->color)}}
-                         : nlohmann::json();
-  if (const eng::Text* t = o.text()) {
-    j["text"] = {{"text", t->text}, {"size", rounded(t->size)}, {"color", colour(t->color)},
-                 {"align", alignName(t->align)}, {"bold", t->bold}};
-  } else {
-    j["text"] = nullptr;
+namespace {
+
+// Writes a node's JSON text straight into the change list, in the key order
+// nlohmann::json would give it; strings and numbers go through the library's
+// own writer, so they read back exactly as a dumped json would.
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+  Writer& key(const char* k) {
+    out_ += first_ ? "" : ",";
+    first_ = false;
+    out_ += '"';
+    out_ += k;
+    out_ += "\":";
+    return *this;
   }
-  j["button"] = o.button() ? nlohmann::json{{"interactable", o.button()->interactable}, {"label", buttonLabel(o)}}
-                           : nlohmann::json();
-  return j;
+  void value(const nlohmann::json& v) { out_ += v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+  void num(float v) { value(rounded(v)); }
+  void colour(const eng::Color& c) {
+    out_ += '[';
+    num(c.r), out_ += ',', num(c.g), out_ += ',', num(c.b), out_ += ',', num(c.a);
+    out_ += ']';
+  }
+  void open() { out_ += '{', first_ = true; }
+  void close() { out_ += '}', first_ = false; }
+  void null() { out_ += "null"; }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+void writeNode(std::string& out, const eng::Object& o, const std::string& parent, int order, float x, float y) {
+  Writer w(out);
+  w.open();
+  if (const eng::Button* b = o.button()) {
+    w.key("button").open();
+    w.key("interactable").value(b->interactable);
+    w.key("label").value(buttonLabel(o));
+    w.close();
+  } else {
+    w.key("button").null();
+  }
+  if (const eng::Image* i = o.image()) {
+    w.key("image").open();
+    w.key("asset").value(i->asset);
+    w.key("color").colour(i->color);
+    w.close();
+  } else {
+    w.key("image").null();
+  }
+  w.key("order").value(order);
+  if (parent.empty()) w.key("parent").null();
+  else w.key("parent").value(parent);
+  w.key("path").value(parent.empty() ? o.name() : parent + "/" + o.name());
+  w.key("rect");
+  out += '[';
+  w.num(x), out += ',', w.num(y), out += ',', w.num(o.rect.w), out += ',', w.num(o.rect.h);
+  out += ']';
+  if (const eng::Text* t = o.text()) {
+    w.key("text").open();
+    w.key("align").value(alignName(t->align));
+    w.key("bold").value(t->bold);
+    w.key("color").colour(t->color);
+    w.key("size").num(t->size);
+    w.key("text").value(t->text);
+    w.close();
+  } else {
+    w.key("text").null();
+  }
+  w.close();
+}
+
+nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y) {
+  std::string text;
+  writeNode(text, o, parent, order, x, y);
+  return nlohmann::json::parse(text);
 }
 
 TreeChanges::Diff TreeChanges::next(const eng::Engine& engine) {
   Diff diff;
+  diff.nodes = "[";
   diff.full = first_;
   first_ = false;
   std::map<std::string, std::string> now;
@@ -111,14 +172,17 @@ TreeChanges::Diff TreeChanges::next(const eng::Engine& engine) {
     std::string path = up ? up->path + "/" + o.name() : o.name();
     pack(packed, o, order, r);
     auto old = shown_.find(path);
-    if (old == shown_.end() || old->second != packed)
-      diff.nodes.push_back(describeNode(o, up ? up->path : std::string(), order, r.x, r.y));
+    if (old == shown_.end() || old->second != packed) {
+      diff.nodes += diff.nodes.size() > 1 ? "," : "";
+      writeNode(diff.nodes, o, up ? up->path : std::string(), order, r.x, r.y);
+    }
     seen[&o].path = path;
     now.emplace(std::move(path), packed);
   });
   if (!diff.full)
     for (auto& [path, _] : shown_)
       if (!now.count(path)) diff.removed.push_back(path);
+  diff.nodes += ']';
   shown_ = std::move(now);
   return diff;
 }
