@@ -9,7 +9,7 @@
 
 import { openTrivia, WasiExit } from './trivia.js';
 import { makeStore } from './storage.js';
-import { Renderer } from './render.js';
+import { Renderer, NoticeBand } from './render.js';
 import { AdvertView } from './advert.js';
 import { attachInput } from './input.js';
 import { Sound } from './sound.js';
@@ -53,6 +53,7 @@ async function start() {
   const renderer = new Renderer(stage, { reducedMotion: () => reduced.matches });
   const live = new LiveRegion($('live'));
   const guide = new Guide(renderer, live);
+  const notice = new NoticeBand(stage);
   const sound = new Sound({ onError: (line) => console.warn(line) });
   let game = null;
   const store = makeStore({ onError: (line) => game && game.log(line) });
@@ -92,7 +93,8 @@ async function start() {
       if (beforeAdvert.isConnected) beforeAdvert.focus({ preventScroll: true });
       beforeAdvert = null;
     }
-    guide.after(result);
+    guide.after(result, changes.focus);
+    notice.show(changes.notice);
     sound.apply(changes);
     for (const url of changes.opened || []) window.open(url, '_blank', 'noopener');
     if (changes.quit) $('goodbye').hidden = false;
