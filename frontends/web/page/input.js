@@ -41,8 +41,16 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
 
   let press = null;       // the pointer down on the stage: { id, path }
   let pressed = false;    // a pointer went down on the stage: the click made of it is dropped
+  let lifted = null;      // a finger's tap, taken at its touchend (the canvas point)
+  const tapAt = (point) => {
+    lifted = null;
+    gesture();
+    game.tap(...point);
+    afterInput();
+  };
   stage.addEventListener('pointerdown', (event) => {
     pressed = true;
+    lifted = null;
     press = event.isPrimary && event.button === 0 && !advert.showing ? { id: event.pointerId, path: objectAt(event.target) } : null;
   });
   stage.addEventListener('pointercancel', () => {
@@ -55,22 +63,32 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     // A touch stays captured by the element it went down on: what is under
     // the finger now is asked of the point.
     if (objectAt(document.elementFromPoint(event.clientX, event.clientY)) !== down.path) return;
-    gesture();
-    game.tap(...canvasPoint(event));
-    afterInput();
+    const point = canvasPoint(event);
+    // A finger's tap waits for its touchend, in the same input task: that
+    // event goes to the element the finger went down on, which the tap may
+    // take away (a new scene), and only there can it stop the click.
+    if (event.pointerType === 'touch') lifted = point;
+    else tapAt(point);
   });
   // For touch, no mouse events and no click follow a press: what its tap
-  // showed (an advert over the stage) cannot be clicked by it.
+  // shows (the next scene, an advert over the stage) cannot be clicked by it.
+  // (A touch is cancelable at its end only when its start was: hence the
+  // listener that does nothing but say so; the stage never scrolls, so none
+  // waits for it.)
+  stage.addEventListener('touchstart', () => {}, { passive: false });
   stage.addEventListener('touchend', (event) => {
-    if (!pressed || !event.cancelable) return;
-    event.preventDefault();
-    pressed = false;
+    if (event.cancelable && pressed) {
+      event.preventDefault();
+      pressed = false;
+    }
+    if (lifted) tapAt(lifted);
   }, { passive: false });
 
   stage.addEventListener('click', (event) => {
     gesture();
     if (event.detail !== 0 && pressed) {
       pressed = false;  // the press tapped (or was cancelled) when it was released
+      if (lifted) tapAt(lifted);  // a finger's tap whose touchend the stage did not see
       return;
     }
     if (advert.showing) return;
