@@ -8,6 +8,8 @@
 // choice changes, and when the element the player had focused went away;
 // otherwise it stays where the player put it (Tab moves it as browsers do).
 // Under an advert the stage is out of reach: the move waits until it closes.
+// The page makes the move once the frame is painted (focusing asks the
+// browser for a layout, which would hold up the picture of a tap).
 // Live region: the text of a panel when it opens (the result of a level
 // answer, the end of a run, the notice of too little gold), the survival
 // score when it changes (the result of a survival answer), and the survival
@@ -57,8 +59,8 @@ export class Guide {
     return out.join(' ');
   }
 
-  // After each applied change list, with the module's focused path.
-  after(result, focusPath = '') {
+  // After each applied change list.
+  after(result) {
     const r = this.renderer;
     const added = new Set(result.added);
     const words = [];
@@ -86,11 +88,11 @@ export class Guide {
       }
     }
 
-    this.follow(focusPath);
     if (words.length) this.live.say(words.join('. '));
   }
 
-  follow(path) {
+  // With each change list's "focus", in order, after the frame is painted.
+  follow(path = '') {
     if (this.renderer.stage.inert) return;
     const active = document.activeElement;
     // The player's focused element went away (not one the page never held).
