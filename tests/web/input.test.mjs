@@ -55,9 +55,12 @@ const presses = [
   ['a touch that moves off the button', async (page, cdp) => {
     const from = await screenPoint(page, ...PLAY), to = await screenPoint(page, ...LANGUAGE);
     await touch(page, cdp, 'touchStart', from);
+    const looks = () => page.$eval(sel('Canvas/Play'), (el) => el.classList.contains('pressed'));
+    assert.equal(await looks(), true, 'the button under the finger looks pressed');
     await touch(page, cdp, 'touchMove', { x: from.x, y: (from.y + to.y) / 2 });
     await touch(page, cdp, 'touchMove', to);
     await touch(page, cdp, 'touchEnd', to);
+    assert.equal(await looks(), false, 'and no longer once it lifts');
   }, 'Canvas/Play'],
   ['a mouse press dragged off the button', async (page) => {
     const from = await screenPoint(page, ...PLAY), to = await screenPoint(page, ...LANGUAGE);

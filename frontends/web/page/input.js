@@ -42,6 +42,11 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
   let press = null;       // the pointer down on the stage: { id, path }
   let pressed = false;    // a pointer went down on the stage: the click made of it is dropped
   let lifted = null;      // a finger's tap, taken at its touchend (the canvas point)
+  let held = null;        // the button drawn pressed while the pointer is down on it
+  const release = () => {
+    if (held) held.classList.remove('pressed');
+    held = null;
+  };
   const tapAt = (point) => {
     lifted = null;
     gesture();
@@ -52,13 +57,20 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     pressed = true;
     lifted = null;
     press = event.isPrimary && event.button === 0 && !advert.showing ? { id: event.pointerId, path: objectAt(event.target) } : null;
+    release();
+    if (press) {
+      held = event.target.closest('button');
+      if (held) held.classList.add('pressed');
+    }
   });
   stage.addEventListener('pointercancel', () => {
     press = null;
+    release();
   });
   stage.addEventListener('pointerup', (event) => {
     const down = press;
     press = null;
+    release();
     if (!down || down.id !== event.pointerId || advert.showing) return;
     // A touch stays captured by the element it went down on: what is under
     // the finger now is asked of the point.
@@ -70,12 +82,14 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     if (event.pointerType === 'touch') lifted = point;
     else tapAt(point);
   });
-  // For touch, no mouse events and no click follow a press: what its tap
-  // shows (the next scene, an advert over the stage) cannot be clicked by it.
-  // (A touch is cancelable at its end only when its start was: hence the
-  // listener that does nothing but say so; the stage never scrolls, so none
-  // waits for it.)
-  stage.addEventListener('touchstart', () => {}, { passive: false });
+  // For touch, no gestures, no mouse events and no click follow a press
+  // (the stage never scrolls or zooms): what its tap shows (the next scene,
+  // an advert over the stage) cannot be clicked by it, and the browser does
+  // not lay the page out again to aim gestures the page does not use. The
+  // pressed look is the page's own (.pressed) for that reason.
+  stage.addEventListener('touchstart', (event) => {
+    if (event.cancelable) event.preventDefault();
+  }, { passive: false });
   stage.addEventListener('touchend', (event) => {
     if (event.cancelable && pressed) {
       event.preventDefault();
