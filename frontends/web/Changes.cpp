@@ -11,8 +11,6 @@ namespace {
 
 double rounded(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
 
-nlohmann::json colour(const eng::Color& c) { return {rounded(c.r), rounded(c.g), rounded(c.b), rounded(c.a)}; }
-
 const char* alignName(eng::Align a) {
   switch (a) {
     case eng::Align::Left: return "left";
@@ -30,6 +28,44 @@ void shownTexts(const eng::Object& o, std::string& out) {
   }
 }
 
+// What a node draws, packed for comparing with the last look: every value
+// the node's JSON holds (rounded alike), without building the JSON. Only a
+// node whose packed form changed is described again.
+class Packed {
+ public:
+  explicit Packed(std::string& out) : out_(out) { out_.clear(); }
+  void num(float v) { put(rounded(v)); }
+  void flag(bool b) { out_ += b ? '1' : '0'; }
+  void text(const std::string& t) {
+    put(t.size());
+    out_ += t;
+  }
+  void colour(const eng::Color& c) { num(c.r), num(c.g), num(c.b), num(c.a); }
+
+ private:
+  template <class T>
+  void put(T v) {
+    out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+  std::string& out_;
+};
+
+void pack(std::string& out, const eng::Object& o, int order, const eng::Rect& r) {
+  Packed p(out);
+  p.num(static_cast<float>(order));
+  p.num(r.x), p.num(r.y), p.num(o.rect.w), p.num(o.rect.h);
+  if (const eng::Image* i = o.image()) p.flag(true), p.text(i->asset), p.colour(i->color);
+  else p.flag(false);
+  if (const eng::Text* t = o.text()) {
+    p.flag(true), p.text(t->text), p.num(t->size), p.colour(t->color);
+    p.num(static_cast<float>(t->align)), p.flag(t->bold);
+  } else {
+    p.flag(false);
+  }
+  if (const eng::Button* b = o.button()) p.flag(true), p.flag(b->interactable), p.text(buttonLabel(o));
+  else p.flag(false);
+}
+
 }  // namespace
 
 std::string buttonLabel(const eng::Object& o) {
@@ -39,48 +75,114 @@ std::string buttonLabel(const eng::Object& o) {
   return label.empty() ? o.name() : label;
 }
 
-nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y) {
-  nlohmann::json j;
-  j["path"] = parent.empty() ? o.name() : parent + "/" + o.name();
-  j["parent"] = parent.empty() ? nlohmann::json() : nlohmann::json(parent);
-  j["order"] = order;
-  j["rect"] = {rounded(x), rounded(y), rounded(o.rect.w), rounded(o.rect.h)};
-  j["image"] = o.image() ? nlohmann::json{{"asset", o.image()->asset}, {"color", colour(o.image()->color)}}
-                         : nlohmann::json();
-  if (const eng::Text* t = o.text()) {
-    j["text"] = {{"text", t->text}, {"size", rounded(t->size)}, {"color", colour(t->color)},
-                 {"align", alignName(t->align)}, {"bold", t->bold}};
-  } else {
-    j["text"] = nullptr;
+namespace {
+
+// Writes a node's JSON text straight into the change list, in the key order
+// nlohmann::json would give it; strings and numbers go through the library's
+// own writer, so they read back exactly as a dumped json would.
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+  Writer& key(const char* k) {
+    out_ += first_ ? "" : ",";
+    first_ = false;
+    out_ += '"';
+    out_ += k;
+    out_ += "\":";
+    return *this;
   }
-  j["button"] = o.button() ? nlohmann::json{{"interactable", o.button()->interactable}, {"label", buttonLabel(o)}}
-                           : nlohmann::json();
-  return j;
+  void value(const nlohmann::json& v) { out_ += v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+  void num(float v) { value(rounded(v)); }
+  void colour(const eng::Color& c) {
+    out_ += '[';
+    num(c.r), out_ += ',', num(c.g), out_ += ',', num(c.b), out_ += ',', num(c.a);
+    out_ += ']';
+  }
+  void open() { out_ += '{', first_ = true; }
+  void close() { out_ += '}', first_ = false; }
+  void null() { out_ += "null"; }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+void writeNode(std::string& out, const eng::Object& o, const std::string& parent, int order, float x, float y) {
+  Writer w(out);
+  w.open();
+  if (const eng::Button* b = o.button()) {
+    w.key("button").open();
+    w.key("interactable").value(b->interactable);
+    w.key("label").value(buttonLabel(o));
+    w.close();
+  } else {
+    w.key("button").null();
+  }
+  if (const eng::Image* i = o.image()) {
+    w.key("image").open();
+    w.key("asset").value(i->asset);
+    w.key("color").colour(i->color);
+    w.close();
+  } else {
+    w.key("image").null();
+  }
+  w.key("order").value(order);
+  if (parent.empty()) w.key("parent").null();
+  else w.key("parent").value(parent);
+  w.key("path").value(parent.empty() ? o.name() : parent + "/" + o.name());
+  w.key("rect");
+  out += '[';
+  w.num(x), out += ',', w.num(y), out += ',', w.num(o.rect.w), out += ',', w.num(o.rect.h);
+  out += ']';
+  if (const eng::Text* t = o.text()) {
+    w.key("text").open();
+    w.key("align").value(alignName(t->align));
+    w.key("bold").value(t->bold);
+    w.key("color").colour(t->color);
+    w.key("size").num(t->size);
+    w.key("text").value(t->text);
+    w.close();
+  } else {
+    w.key("text").null();
+  }
+  w.close();
+}
+
+nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y) {
+  std::string text;
+  writeNode(text, o, parent, order, x, y);
+  return nlohmann::json::parse(text);
 }
 
 TreeChanges::Diff TreeChanges::next(const eng::Engine& engine) {
   Diff diff;
+  diff.nodes = "[";
   diff.full = first_;
   first_ = false;
   std::map<std::string, std::string> now;
-  std::map<const eng::Object*, int> shownChildren;  // how many of each parent's children were visited
-  std::map<const eng::Object*, std::string> paths;
+  std::map<const eng::Object*, Seen> seen;  // the path and shown children of each visited object
   int roots = 0;
+  std::string packed;
   eng::forEachShown(engine, [&](const eng::Object& o, const eng::Rect& r) {
     const eng::Object* parent = o.parent();
-    const std::string parentPath = parent ? paths[parent] : std::string();
-    const int order = parent ? shownChildren[parent]++ : roots++;
-    nlohmann::json node = describeNode(o, parentPath, order, r.x, r.y);
-    std::string path = node["path"].get<std::string>();
-    std::string text = node.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    paths[&o] = path;
+    Seen* up = parent ? &seen[parent] : nullptr;
+    const int order = up ? up->children++ : roots++;
+    std::string path = up ? up->path + "/" + o.name() : o.name();
+    pack(packed, o, order, r);
     auto old = shown_.find(path);
-    if (old == shown_.end() || old->second != text) diff.nodes.push_back(std::move(node));
-    now.emplace(std::move(path), std::move(text));
+    if (old == shown_.end() || old->second != packed) {
+      diff.nodes += diff.nodes.size() > 1 ? "," : "";
+      writeNode(diff.nodes, o, up ? up->path : std::string(), order, r.x, r.y);
+    }
+    seen[&o].path = path;
+    now.emplace(std::move(path), packed);
   });
   if (!diff.full)
     for (auto& [path, _] : shown_)
       if (!now.count(path)) diff.removed.push_back(path);
+  diff.nodes += ']';
   shown_ = std::move(now);
   return diff;
 }

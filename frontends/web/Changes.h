@@ -19,7 +19,9 @@ namespace web {
 
 // One shown object as the page draws it: "path", "parent" (null at a root),
 // "order" (among the parent's shown children), "rect" (absolute), "image",
-// "text", "button" (each null when the object has none).
+// "text", "button" (each null when the object has none). writeNode appends
+// its JSON text to `out`; describeNode parses it back.
+void writeNode(std::string& out, const eng::Object& object, const std::string& parent, int order, float x, float y);
 nlohmann::json describeNode(const eng::Object& object, const std::string& parent, int order, float x, float y);
 
 // The accessible name of a button's object: its own text, else its shown
@@ -31,12 +33,16 @@ class TreeChanges {
   struct Diff {
     bool full = false;                  // the first look: drop everything held
     std::vector<std::string> removed;   // paths
-    std::vector<nlohmann::json> nodes;  // new or changed, parents first
+    std::string nodes;                  // a JSON array of the new or changed, parents first
   };
   Diff next(const eng::Engine& engine);
 
  private:
-  std::map<std::string, std::string> shown_;  // path -> the node as last listed
+  struct Seen {
+    std::string path;
+    int children = 0;  // shown children visited so far
+  };
+  std::map<std::string, std::string> shown_;  // path -> what the node drew at the last look, packed
   bool first_ = true;
 };
 

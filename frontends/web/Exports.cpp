@@ -13,7 +13,7 @@
 
 extern "C" {
 TRIVIA_IMPORT(store_get) int32_t trivia_store_get(const char* key, int32_t keyLen, char* out, int32_t outCap);
-TRIVIA_IMPORT(store_set) void trivia_store_set(const char* key, int32_t keyLen, const char* value, int32_t valueLen);
+TRIVIA_IMPORT(store_set) int32_t trivia_store_set(const char* key, int32_t keyLen, const char* value, int32_t valueLen);
 }
 
 namespace {
@@ -32,7 +32,8 @@ web::StoreHost importedStore() {
     return std::string(buf, static_cast<std::size_t>(n));
   };
   host.set = [](std::string_view key, std::string_view value) {
-    trivia_store_set(key.data(), static_cast<int32_t>(key.size()), value.data(), static_cast<int32_t>(value.size()));
+    return trivia_store_set(key.data(), static_cast<int32_t>(key.size()), value.data(),
+                            static_cast<int32_t>(value.size())) == 0;
   };
   return host;
 }

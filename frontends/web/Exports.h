@@ -29,9 +29,14 @@
 //   store_get(key_ptr, key_len, out_ptr, out_cap) -> i32
 //       copies the stored text of the key into out (at most out_cap bytes)
 //       and returns its full byte length, or -1 when the key is absent.
-//   store_set(key_ptr, key_len, val_ptr, val_len)
+//   store_set(key_ptr, key_len, val_ptr, val_len) -> i32
 //       stores the text (a decimal integer, e.g. "-12") under the key; the
-//       value must be kept (localStorage, or node's file) when it returns.
+//       value must be kept (localStorage, or node's file) when it returns 0.
+//       Non-zero: the host could not keep it (a full quota, storage turned
+//       off). The module then keeps the value in memory for the session (its
+//       reads answer it), puts the save notice in the change list ("notice")
+//       and offers every refused key again with each later write, until the
+//       host keeps them all. (A host that returns nothing returns 0.)
 // The module asks for a key the first time the game reads it and keeps its
 // own copy from then on. A stored text that is not a 32-bit decimal integer
 // (or longer than out_cap) reads 0 for that key alone, is logged once
@@ -100,6 +105,15 @@
 //   "full": false,          true: drop every node you hold first
 //   "removed": ["path", ...],  nodes no longer shown (hidden or gone); a
 //                              removed parent's children are listed too
+//   "focus": "Canvas/SoruSistemi/A" | "",  the button the keyboard focus is on
+//                           by the rule every front end shares
+//                           (engine/ui/Focus.h), "" for none; the page moves
+//                           its focus there when this changes, and when the
+//                           element the player had focused goes away
+//   "notice": "" | "...",   while progress cannot be saved (a refused
+//                           store_set): the save notice in the stored language
+//                           (engine/ui/SaveNotice.h), to show over the game;
+//                           "" while saving works
 //   "nodes": [              nodes new or changed, parents before children
 //     {"path": "Canvas/SoruSistemi/A", "parent": "Canvas/SoruSistemi" | null,
 //      "order": 4,          index among the parent's shown children (drawing
@@ -110,7 +124,8 @@
 //               "align": "left" | "centre" | "right", "bold": false} | null,
 //      "button": {"interactable": true, "label": "..."} | null}
 //   ],                      a node carries every property each time it is
-//                           listed: replace it whole
+//                           listed: replace it whole. "nodes" is the object's
+//                           last member, its keys in the order above
 //   "ad": null | {"kind": "interstitial" | "rewarded", "elapsed": s,
 //                 "closable": b, "progress": 0..1, "remaining": s,
 //                 "close": [910, 40, 140, 140],

@@ -9,6 +9,7 @@
 
 #include "engine/ads/AdvertWords.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/SaveNotice.h"
 #include "game/data/Keys.h"
 
 namespace web {
@@ -179,7 +180,9 @@ std::string Module::changes() {
   TreeChanges::Diff diff = tree_.next(engine);
   j["full"] = diff.full;
   j["removed"] = diff.removed;
-  j["nodes"] = std::move(diff.nodes);
+  focus_.update(engine);
+  j["focus"] = focus_.focusedPath();
+  j["notice"] = eng::saveNotice(host_->store());
   if (auto v = advert_.view(host_->ads())) {
     const eng::ads::AdvertWords& w = eng::ads::advertWords(dil);
     const eng::Rect& c = eng::ads::HouseAdvert::kCloseButton;
@@ -204,7 +207,10 @@ std::string Module::changes() {
   j["volume"] = rounded(host_->audio().listenerVolume());
   j["opened"] = platform_->takeOpened();
   j["quit"] = host_->platform().quitRequested();
-  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+  std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  // The nodes are written as text already (TreeChanges): the last member.
+  text.insert(text.size() - 1, ",\"nodes\":" + diff.nodes);
+  return text;
 }
 
 }  // namespace web

@@ -17,6 +17,7 @@
 #include "engine/ads/HouseAdvert.h"
 #include "frontends/web/Changes.h"
 #include "frontends/web/WebStore.h"
+#include "engine/ui/Focus.h"
 
 namespace web {
 
@@ -66,6 +67,7 @@ class Module {
   std::unique_ptr<driver::Driver> driver_;
   eng::ads::HouseAdvert advert_;
   TreeChanges tree_;
+  eng::FocusRing focus_;  // the keyboard focus, by the rule every front end shares
   Sounds* sounds_ = nullptr;        // owned by the host's audio
   PagePlatform* platform_ = nullptr;  // owned by the host
   bool paused_ = false;

@@ -1,5 +1,6 @@
 #include "frontends/web/WebStore.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/platform/Log.h"
@@ -45,9 +46,16 @@ int32_t WebStore::read(std::string_view key) {
 }
 
 void WebStore::write(std::string_view key, int32_t value) {
-  host_.set(key, std::to_string(value));
   if (auto found = known_.find(key); found != known_.end()) found->second = value;
   else known_.emplace(std::string(key), value);
+  auto refused = std::find(refused_.begin(), refused_.end(), key);
+  if (!host_.set(key, std::to_string(value))) {
+    if (refused == refused_.end()) refused_.emplace_back(key);
+    return;
+  }
+  if (refused != refused_.end()) refused_.erase(refused);
+  // The host takes writes again: what it refused before goes to it now.
+  std::erase_if(refused_, [this](const std::string& k) { return host_.set(k, std::to_string(known_.find(k)->second)); });
 }
 
 }  // namespace web

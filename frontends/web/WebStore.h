@@ -5,6 +5,11 @@
 // returns; a key the host does not have reads 0. A stored text that is not a
 // 32-bit decimal integer reads 0 for that key alone, is logged once, and the
 // next write of the key repairs it; the other keys are kept.
+//
+// A write the host refuses (a full quota, storage turned off) is kept in
+// memory: reads answer it for the rest of the session, saving() is false, and
+// every later write offers the host each refused key again, so all of them
+// are kept there once it takes writes again.
 
 #include <cstdint>
 #include <functional>
@@ -12,16 +17,17 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/store/Store.h"
 
 namespace web {
 
 // What the host provides: the stored text of a key (nullopt when absent), and
-// keeping a text under a key.
+// keeping a text under a key (false when the host could not keep it).
 struct StoreHost {
   std::function<std::optional<std::string>(std::string_view key)> get;
-  std::function<void(std::string_view key, std::string_view text)> set;
+  std::function<bool(std::string_view key, std::string_view text)> set;
 };
 
 // The value of a stored text: an optional sign and decimal digits in 32 bits;
@@ -33,6 +39,7 @@ class WebStore final : public eng::Store {
   WebStore(StoreHost host, eng::Log& log) : host_(std::move(host)), log_(log) {}
   int32_t read(std::string_view key) override;
   void write(std::string_view key, int32_t value) override;
+  bool saving() const override { return refused_.empty(); }
 
  private:
   StoreHost host_;
@@ -44,6 +51,7 @@ class WebStore final : public eng::Store {
   };
   // Each key is asked of the host once; then this copy answers.
   std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> known_;
+  std::vector<std::string> refused_;  // keys whose last write the host refused
 };
 
 }  // namespace web

@@ -3,7 +3,7 @@
 
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, tap, waitFor, shown, store, sel, tapUntilAdvert, until } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, store, sel, tapUntilAdvert, until, drawnIndices, correctLetter } from './harness.mjs';
 
 let browser;
 beforeEach(async () => {
@@ -81,17 +81,32 @@ test('a damaged value reads 0 for its key alone; the other six are kept', async 
   }
 });
 
-test('a browser that refuses every write: the game plays on, says so in its log, and keeps gold while open', async () => {
+test('a browser that refuses writes: the game says so on screen, plays on, keeps gold while open, and saves it all once it can', async () => {
   await browser.context.addInitScript(() => {
-    Storage.prototype.setItem = () => {
-      throw new DOMException('the quota is exceeded', 'QuotaExceededError');
+    const setItem = Storage.prototype.setItem;
+    window.refuseWrites = true;
+    Storage.prototype.setItem = function (key, value) {
+      if (window.refuseWrites) throw new DOMException('the quota is exceeded', 'QuotaExceededError');
+      return setItem.call(this, key, value);
     };
   });
-  const page = await openGame(browser.context, browser.url);
+  const page = await openGame(browser.context, browser.url, '?seed=4');
+  const notice = '#stage .save-notice';
   await tap(page, 'Canvas/Languages/EN');  // a first launch: the language and 100 gold are written
   await waitFor(page, 'Canvas/Play');
   await until(() => page.logLines.some((l) => l.startsWith('storage: cannot write')));
+  await page.waitForSelector(`${notice}:not([hidden])`, { timeout: 5000 });
+  assert.equal(await page.textContent(notice), 'Progress cannot be saved: if you close the game, the latest changes will be lost');
+  assert.equal(await page.getAttribute(notice, 'role'), 'status', 'a screen reader is told too');
+  // It lies over the foot of the stage, and taps go through it to the game.
+  const box = await page.$eval(notice, (el) => {
+    const r = el.getBoundingClientRect(), s = document.getElementById('stage').getBoundingClientRect();
+    return { top: (r.top - s.top) / s.height, bottom: (r.bottom - s.top) / s.height, events: getComputedStyle(el).pointerEvents };
+  });
+  assert.ok(box.top > 0.9 && box.bottom <= 1.001, `the notice is at the foot of the stage: ${JSON.stringify(box)}`);
+  assert.equal(box.events, 'none');
   assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Play', 'the chosen language holds');
+
   await tap(page, 'Canvas/Market');
   await tapUntilAdvert(page, 'Canvas/Izle');
   await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
@@ -101,5 +116,16 @@ test('a browser that refuses every write: the game plays on, says so in its log,
   await tap(page, 'Canvas/Levels/Level1');
   await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === '120',
     sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
+  assert.equal(await page.$eval(notice, (el) => el.hidden), false, 'still not saving');
+  assert.equal(await page.evaluate(() => localStorage.getItem('trivia.altin')), null);
+
+  // Room again: the next write (a right answer's 2 gold) takes every value the game holds.
+  await page.evaluate(() => { window.refuseWrites = false; });
+  await until(() => drawnIndices(page).length > 0);
+  await tap(page, `Canvas/SoruSistemi/${correctLetter(drawnIndices(page)[0])}`, { interactable: true });
+  await page.waitForFunction(() => localStorage.getItem('trivia.altin') === '122', null, { timeout: 10000 });
+  await page.waitForSelector(notice, { state: 'hidden', timeout: 5000 });
+  const saved = await store(page);
+  assert.equal(saved.dil, '2', 'the language refused at first is stored now');
   assert.deepEqual(page.errors, []);
 });

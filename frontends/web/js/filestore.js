@@ -131,9 +131,11 @@ export function openFileStore(dir, log) {
 
   return {
     get: (key) => (values.has(key) ? values.get(key) : null),
+    // False while the value is kept only in memory.
     set(key, value) {
       values.set(key, value);
       if (file) save();
+      return file !== null && !failing;
     },
   };
 }

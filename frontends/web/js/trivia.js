@@ -8,7 +8,9 @@
 //   game.changes()         -> the object described in Exports.h
 //
 // store.get(key) returns the stored text or null; store.set(key, text) keeps
-// it before returning. Both see the bare keys ("altin", ...).
+// it before returning, and returns false when it could not (the module then
+// keeps the value in memory, says progress is not saved, and offers it again
+// with the next write). Both see the bare keys ("altin", ...).
 
 import { makeWasi, WasiExit } from './wasi.js';
 
@@ -32,7 +34,8 @@ export async function openTrivia(bytes, { store, write } = {}) {
       return encoded.length;
     },
     store_set(keyPtr, keyLen, valPtr, valLen) {
-      if (store) store.set(text(keyPtr, keyLen), text(valPtr, valLen));
+      // 0: kept; 1: refused.
+      return store && store.set(text(keyPtr, keyLen), text(valPtr, valLen)) !== false ? 0 : 1;
     },
   };
   const imports = { wasi_snapshot_preview1: wasi.imports, trivia };

@@ -1,9 +1,15 @@
 // What a keyboard or screen-reader player is told: where focus goes, and what
 // the polite live region says. Both read only what the renderer drew.
 //
-// Focus: when a panel opens, to its first button; when a new question shows,
-// to its first answer (the button named "A"); when the focused element went
-// away, to the first button that changed, else the first on screen.
+// Focus: the module picks the focused button by the rule every front end
+// shares (engine/ui/Focus.h: a new scene's first main button, a panel's main
+// button when it opens, a new question's first answer) and names it in each
+// change list ("focus"). The page moves its focus there when the module's
+// choice changes, and when the element the player had focused went away;
+// otherwise it stays where the player put it (Tab moves it as browsers do).
+// Under an advert the stage is out of reach: the move waits until it closes.
+// The page makes the move once the frame is painted (focusing asks the
+// browser for a layout, which would hold up the picture of a tap).
 // Live region: the text of a panel when it opens (the result of a level
 // answer, the end of a run, the notice of too little gold), the survival
 // score when it changes (the result of a survival answer), and the survival
@@ -13,7 +19,6 @@
 const CLOCK = 'Zaman';          // the survival clock's text
 const CLOCK_CAPTION = 'TimeCaption';
 const RUN_SCORE = 'Skor';       // the survival score, directly on the canvas
-const FIRST_ANSWER = 'A';
 
 const nameOf = (path) => path.slice(path.lastIndexOf('/') + 1);
 const depth = (path) => path.split('/').length;
@@ -44,7 +49,8 @@ export class Guide {
     this.live = live;
     this.clock = null;  // the last whole second shown
     this.scene = null;
-    this.answerLabel = null;
+    this.focus = '';    // the module's choice as of the last change list
+    this.held = null;   // the element focused after the last change list
   }
 
   textsIn(el) {
@@ -57,9 +63,6 @@ export class Guide {
   after(result) {
     const r = this.renderer;
     const added = new Set(result.added);
-    const active = document.activeElement;
-    const focusedGone = !active || active === document.body || !active.isConnected;
-    let focus = null;
     const words = [];
     // A new scene (objects of the same path in both scenes are kept, so this
     // is told by the scene's index, not by what appeared).
@@ -72,33 +75,37 @@ export class Guide {
         const node = r.node(path);
         if (!node || (node.parent && added.has(node.parent))) continue;
         const el = r.element(path);
-        if (!el) continue;
-        const button = el.matches('button') ? el : el.querySelector('button');
-        if (button && !focus) focus = button;
-        if (depth(path) > 1) words.push(this.textsIn(el));
+        if (el && depth(path) > 1) words.push(this.textsIn(el));
       }
     }
 
     for (const node of result.listed) {
       const name = nameOf(node.path);
-      if (name === FIRST_ANSWER && node.button) {
-        if (node.button.label !== this.answerLabel && !focus) focus = r.element(node.path);
-        this.answerLabel = node.button.label;
-      } else if (name === CLOCK && node.text) {
+      if (name === CLOCK && node.text) {
         this.onClock(node, words, sceneStart);
       } else if (name === RUN_SCORE && node.text && depth(node.path) === 2 && !sceneStart && !added.has(node.path)) {
         words.push(node.text.text);
       }
     }
 
-    if (!focus && (focusedGone || sceneStart)) {
-      // A panel closed: the question under it shows again, so its first answer.
-      const answer = r.buttons().find((b) => nameOf(b.dataset.path) === FIRST_ANSWER);
-      const changed = result.listed.map((n) => r.element(n.path)).find((el) => el && el.matches('button'));
-      focus = answer || changed || r.buttons()[0] || null;
-    }
-    if (focus && focus !== document.activeElement) focus.focus({ preventScroll: true });
     if (words.length) this.live.say(words.join('. '));
+  }
+
+  // With each change list's "focus", in order, after the frame is painted.
+  follow(path = '') {
+    if (this.renderer.stage.inert) return;
+    const active = document.activeElement;
+    // The player's focused element went away (not one the page never held).
+    const lost = this.held !== null && this.held !== active && !this.held.isConnected;
+    const moved = path !== this.focus;
+    this.focus = path;
+    if (moved || lost) {
+      const el = path ? this.renderer.element(path) : null;
+      // Only a button takes it; the element is focused already when the player put it there.
+      if (el && el !== active && el.tagName === 'BUTTON') el.focus({ preventScroll: true });
+    }
+    const now = document.activeElement;
+    this.held = now && now !== document.body ? now : null;
   }
 
   onClock(node, words, fresh) {

@@ -1,9 +1,15 @@
 // The player's hands: taps and clicks, keys, and the browser's Back.
 //
 // - A tap or click on the stage is a tap at that canvas point: the module
-//   gives it to the topmost shown button there, as in the window.
-// - Enter or Space on a focused button (a click with no pointer) taps that
-//   button by its path.
+//   gives it to the topmost shown button there, as in the window. It is taken
+//   when the finger lifts (pointerup), not when the browser's click follows
+//   some frames later, with a real button's rules: a press that moves off the
+//   element it went down on, or that the browser cancels, taps nothing, and
+//   only the primary button of a mouse taps. The click that the browser makes
+//   of a press is dropped (for touch it is never made at all), so a press
+//   taps once or not at all.
+// - Enter or Space on a focused button, or a screen reader's activation (a
+//   click with no pointer, detail 0), taps that button by its path.
 // - A–D and 1–4 tap the shown answer button of that letter; Escape is the
 //   back key.
 // - The browser's Back button (and Android's back gesture) is the back key
@@ -25,15 +31,87 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     if (!history.state || history.state.trivia !== 'play') history.pushState(GUARD, '');
   };
 
+  // Where the stage is on screen, as the point of a pointer event is read.
+  const canvasPoint = (event) => {
+    const r = stage.getBoundingClientRect();
+    return [((event.clientX - r.left) / r.width) * 1080, ((event.clientY - r.top) / r.height) * 1920];
+  };
+  // The drawn object a point is over: the button it shows, else the deepest object.
+  const objectAt = (el) => (el && stage.contains(el) ? renderer.pathOf(el.closest('button') || el) : null);
+
+  let press = null;       // the pointer down on the stage: { id, path }
+  let pressed = false;    // a pointer went down on the stage: the click made of it is dropped
+  let lifted = null;      // a finger's tap, taken at its touchend (the canvas point)
+  let held = null;        // the button drawn pressed while the pointer is down on it
+  const release = () => {
+    if (held) held.classList.remove('pressed');
+    held = null;
+  };
+  const tapAt = (point) => {
+    lifted = null;
+    gesture();
+    game.tap(...point);
+    afterInput();
+  };
+  stage.addEventListener('pointerdown', (event) => {
+    pressed = true;
+    lifted = null;
+    press = event.isPrimary && event.button === 0 && !advert.showing ? { id: event.pointerId, path: objectAt(event.target) } : null;
+    release();
+    if (press) {
+      held = event.target.closest('button');
+      if (held) held.classList.add('pressed');
+    }
+  });
+  stage.addEventListener('pointercancel', () => {
+    press = null;
+    release();
+  });
+  stage.addEventListener('pointerup', (event) => {
+    const down = press;
+    press = null;
+    release();
+    if (!down || down.id !== event.pointerId || advert.showing) return;
+    // A touch stays captured by the element it went down on: what is under
+    // the finger now is asked of the point.
+    if (objectAt(document.elementFromPoint(event.clientX, event.clientY)) !== down.path) return;
+    const point = canvasPoint(event);
+    // A finger's tap waits for its touchend, in the same input task: that
+    // event goes to the element the finger went down on, which the tap may
+    // take away (a new scene), and only there can it stop the click.
+    if (event.pointerType === 'touch') lifted = point;
+    else tapAt(point);
+  });
+  // For touch, no gestures, no mouse events and no click follow a press
+  // (the stage never scrolls or zooms): what its tap shows (the next scene,
+  // an advert over the stage) cannot be clicked by it, and the browser does
+  // not lay the page out again to aim gestures the page does not use. The
+  // pressed look is the page's own (.pressed) for that reason.
+  stage.addEventListener('touchstart', (event) => {
+    if (event.cancelable) event.preventDefault();
+  }, { passive: false });
+  stage.addEventListener('touchend', (event) => {
+    if (event.cancelable && pressed) {
+      event.preventDefault();
+      pressed = false;
+    }
+    if (lifted) tapAt(lifted);
+  }, { passive: false });
+
   stage.addEventListener('click', (event) => {
     gesture();
+    if (event.detail !== 0 && pressed) {
+      pressed = false;  // the press tapped (or was cancelled) when it was released
+      if (lifted) tapAt(lifted);  // a finger's tap whose touchend the stage did not see
+      return;
+    }
     if (advert.showing) return;
     if (event.detail === 0) {
       const path = renderer.pathOf(event.target.closest('button') || event.target);
       if (path) game.tapPath(path);
     } else {
-      const r = stage.getBoundingClientRect();
-      game.tap(((event.clientX - r.left) / r.width) * 1080, ((event.clientY - r.top) / r.height) * 1920);
+      // A click that no tapping press made (a pointer the page did not see go down).
+      game.tap(...canvasPoint(event));
     }
     afterInput();
   });

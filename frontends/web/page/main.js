@@ -9,7 +9,7 @@
 
 import { openTrivia, WasiExit } from './trivia.js';
 import { makeStore } from './storage.js';
-import { Renderer } from './render.js';
+import { Renderer, NoticeBand } from './render.js';
 import { AdvertView } from './advert.js';
 import { attachInput } from './input.js';
 import { Sound } from './sound.js';
@@ -53,6 +53,7 @@ async function start() {
   const renderer = new Renderer(stage, { reducedMotion: () => reduced.matches });
   const live = new LiveRegion($('live'));
   const guide = new Guide(renderer, live);
+  const notice = new NoticeBand(stage);
   const sound = new Sound({ onError: (line) => console.warn(line) });
   let game = null;
   const store = makeStore({ onError: (line) => game && game.log(line) });
@@ -70,6 +71,16 @@ async function start() {
     },
   });
   let beforeAdvert = null;
+  // Focus moves wait until the frame is painted: focusing lays the page out,
+  // and a tap's picture need not wait for that.
+  const moves = [];
+  let focusNamed = null;  // the module's focus in the last change list
+  const afterPaint = (move) => {
+    if (moves.push(move) > 1) return;
+    requestAnimationFrame(() => setTimeout(() => {
+      for (const m of moves.splice(0)) m();
+    }, 0));
+  };
   const domTimes = [];  // ms of DOM work for each drawn change list (the last 600), for make bench
 
   // Applies what changed since the last call.
@@ -85,18 +96,29 @@ async function start() {
     const appeared = advert.update(changes.ad);
     // Under an advert the game is out of reach of taps, keys and screen readers.
     if (stage.inert !== advert.showing) stage.inert = advert.showing;
-    if (appeared) {
-      beforeAdvert = document.activeElement;
-      advert.close.focus({ preventScroll: true });
-    } else if (!changes.ad && beforeAdvert) {
-      if (beforeAdvert.isConnected) beforeAdvert.focus({ preventScroll: true });
-      beforeAdvert = null;
-    }
+    const shown = !!changes.ad;
+    // Only a list that can move the focus: an advert came or went, the
+    // module's choice changed, or something (the focused element?) went away.
+    const moving = appeared || (!shown && beforeAdvert) || changes.focus !== focusNamed || result.full || result.removed.length > 0;
+    focusNamed = changes.focus;
+    if (moving) afterPaint(() => {
+      if (appeared) {
+        beforeAdvert = document.activeElement;
+        if (advert.showing) advert.close.focus({ preventScroll: true });
+      } else if (!shown && beforeAdvert) {
+        if (beforeAdvert.isConnected) beforeAdvert.focus({ preventScroll: true });
+        beforeAdvert = null;
+      }
+      guide.follow(changes.focus);
+    });
     guide.after(result);
+    notice.show(changes.notice);
     sound.apply(changes);
     for (const url of changes.opened || []) window.open(url, '_blank', 'noopener');
     if (changes.quit) $('goodbye').hidden = false;
-    document.documentElement.lang = ['en', 'tr', 'en', 'es', 'fr'][changes.dil] || 'en';
+    // Set only when it changes: the page's language restyles every element.
+    const lang = ['en', 'tr', 'en', 'es', 'fr'][changes.dil] || 'en';
+    if (document.documentElement.lang !== lang) document.documentElement.lang = lang;
   }
 
   // A call into the module that ends it (a fatal error of the engine) stops the page.

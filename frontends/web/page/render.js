@@ -258,3 +258,25 @@ export class Renderer {
     else h.el.setAttribute('aria-disabled', 'true');
   }
 }
+
+// The band across the foot of the canvas that says, in the player's language,
+// that progress is not being saved (the module's "notice"; empty while saving
+// works), over the game and out of the way of taps. It is a polite status
+// region, so a screen reader says it when it appears.
+export class NoticeBand {
+  constructor(stage) {
+    this.el = document.createElement('p');
+    this.el.className = 'save-notice';
+    this.el.setAttribute('role', 'status');
+    this.el.hidden = true;
+    this.text = '';
+    stage.appendChild(this.el);
+  }
+
+  show(text = '') {
+    if (text === this.text) return;
+    this.text = text;
+    this.el.textContent = text;
+    this.el.hidden = !text;
+  }
+}

@@ -6,7 +6,8 @@
 //
 // localStorage can be missing or refuse a write (storage turned off, private
 // windows, a full quota): reads then find nothing and a refused write is
-// reported once through `onError`, and the game plays on.
+// reported once through `onError`, and the game plays on: set() answers
+// false, so the module shows that progress is not being saved.
 
 export const PREFIX = 'trivia.';
 export const KEYS = ['dil', 'altin', 'level', 'acikLeveller', 'skor1', 'skor2', 'skor3'];
@@ -34,9 +35,11 @@ export function makeStore({ storage = globalThis.localStorage, onError = () => {
         if (!storage) throw new Error('no localStorage');
         storage.setItem(PREFIX + key, value);
         memory.delete(key);
+        return true;
       } catch (error) {
         memory.set(key, value);
         report('cannot write', error);
+        return false;
       }
     },
   };

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/Layout.h"
+#include "engine/ui/SaveNotice.h"
 #include "frontends/web/Module.h"
 
 namespace {
@@ -38,8 +39,11 @@ struct Page {
                                           return it->second;
                                         },
                                         [this](std::string_view k, std::string_view v) {
+                                          if (refusing) return false;
                                           stored[std::string(k)] = std::string(v);
+                                          return true;
                                         }}};
+  bool refusing = false;  // the page's storage refuses writes (a full quota, storage off)
   // Shown nodes as the page holds them, patched from each look.
   std::map<std::string, json> nodes;
 
@@ -205,6 +209,56 @@ TEST(WebModule, InterstitialClosesOnlyAfterItsLockByTapOrBackKey) {
   }
 }
 
+// The page's focus comes from the module's ring: a question starts at its
+// first answer, an opened panel at its button, the next question at its first
+// answer again; the player's own moves are the page's (Tab), so a look in
+// which nothing moved names the same button.
+TEST(WebModule, ChangesNameTheFocusedButtonByTheSharedRule) {
+  Page page;
+  EXPECT_EQ(page.look()["focus"], "Canvas/Play");
+  page.run("set level 1");
+  page.run("load 3");
+  page.module.frames(30);
+  json question = page.look();
+  EXPECT_EQ(question["focus"], "Canvas/SoruSistemi/A");
+  EXPECT_EQ(page.look()["focus"], "Canvas/SoruSistemi/A");
+  ASSERT_TRUE(page.module.tapPath("Canvas/SoruSistemi/B"));
+  std::string panel;
+  for (int i = 0; i < 600 && panel.empty(); i += 10) {
+    page.module.frames(10);
+    const std::string f = page.look()["focus"];
+    if (f.ends_with("Panel/Devam")) panel = f;
+  }
+  ASSERT_FALSE(panel.empty()) << "no panel's button took the focus";
+  ASSERT_TRUE(page.nodes.count(panel)) << "the focused button is not shown";
+  ASSERT_TRUE(page.module.tapPath(panel));
+  page.module.frames(60);
+  json next = page.look();
+  EXPECT_FALSE(page.nodes.count(panel));
+  EXPECT_EQ(next["focus"], "Canvas/SoruSistemi/A");
+}
+
+// While the page's storage refuses writes, the change list carries the save
+// notice in the player's language; the game goes on with its own values, and
+// the first write that is taken again stores them all and clears the notice.
+TEST(WebModule, RefusedWritesShowTheSaveNoticeUntilSavingWorksAgain) {
+  Page page({{"dil", "2"}, {"altin", "100"}});
+  EXPECT_EQ(page.look()["notice"], "");
+  page.refusing = true;
+  page.run("set altin 140");
+  EXPECT_EQ(page.look()["notice"], eng::saveNoticeText(2));
+  page.run("set dil 4");
+  EXPECT_EQ(page.look()["notice"], eng::saveNoticeText(4));
+  EXPECT_EQ(page.gold(), 140);
+  EXPECT_EQ(page.stored["altin"], "100");
+  page.refusing = false;
+  page.run("set skor1 3");
+  EXPECT_EQ(page.look()["notice"], "");
+  EXPECT_EQ(page.stored["altin"], "140");
+  EXPECT_EQ(page.stored["dil"], "4");
+  EXPECT_EQ(page.stored["skor1"], "3");
+}
+
 TEST(WebModule, NothingRunsWhilePaused) {
   Page page;
   page.run("load 4");  // the survival clock
@@ -242,7 +296,7 @@ TEST(WebModule, BrokenSceneStopsTheStartWithItsMessage) {
   auto scenes = shippedScenes();
   for (auto& s : scenes)
     if (s.file.ends_with("/2_levels.json")) s.text = "{\"name\": \"Levels\", \"objects\": 3}";
-  web::Module module(std::move(scenes), {[](std::string_view) { return std::nullopt; }, [](auto, auto) {}});
+  web::Module module(std::move(scenes), {[](std::string_view) { return std::nullopt; }, [](auto, auto) { return true; }});
   module.hostLog("store: a note from the host");
   std::string error;
   web::StartOptions o;
@@ -261,7 +315,7 @@ TEST(WebModule, HostLinesComeFirstInTheLog) {
   page.module.hostLog("store: saving works again");
   EXPECT_EQ(page.run("log"), "store: saving works again\nok\n");
 
-  web::Module module(shippedScenes(), {[](std::string_view) { return std::nullopt; }, [](auto, auto) {}});
+  web::Module module(shippedScenes(), {[](std::string_view) { return std::nullopt; }, [](auto, auto) { return true; }});
   module.hostLog("store: progress.json is damaged (not JSON); moved it aside");
   std::string error;
   web::StartOptions o;

@@ -14,6 +14,7 @@ namespace {
 struct FakeHost {
   std::map<std::string, std::string, std::less<>> texts;
   int gets = 0;
+  bool refusing = false;  // a full quota: every write is refused
   web::StoreHost host() {
     return {[this](std::string_view key) -> std::optional<std::string> {
               ++gets;
@@ -21,7 +22,11 @@ struct FakeHost {
               if (it == texts.end()) return std::nullopt;
               return it->second;
             },
-            [this](std::string_view key, std::string_view text) { texts[std::string(key)] = std::string(text); }};
+            [this](std::string_view key, std::string_view text) {
+              if (refusing) return false;
+              texts[std::string(key)] = std::string(text);
+              return true;
+            }};
   }
 };
 
@@ -80,6 +85,45 @@ TEST(WebStore, WritesReachTheHostAsDecimalTextAtOnce) {
   web::WebStore next(fake.host(), log);
   EXPECT_EQ(next.read("skor2"), 15);
   EXPECT_TRUE(log.take().empty());
+}
+
+TEST(WebStore, RefusedWritesAreKeptInMemoryAndOfferedAgainUntilTheHostTakesThem) {
+  FakeHost fake;
+  fake.texts = {{"altin", "100"}, {"dil", "2"}};
+  eng::Log log(false);
+  web::WebStore store(fake.host(), log);
+  EXPECT_TRUE(store.saving());
+  EXPECT_EQ(store.read("altin"), 100);
+
+  fake.refusing = true;
+  store.write("altin", 102);
+  store.write("skor1", 4);
+  store.write("altin", 104);
+  EXPECT_FALSE(store.saving());
+  // The session goes on with its own values; the host still holds the old ones.
+  EXPECT_EQ(store.read("altin"), 104);
+  EXPECT_EQ(store.read("skor1"), 4);
+  EXPECT_EQ(fake.texts["altin"], "100");
+  EXPECT_FALSE(fake.texts.count("skor1"));
+
+  // Room again: the next write takes every refused value with it, at its latest.
+  fake.refusing = false;
+  store.write("level", 1);
+  EXPECT_TRUE(store.saving());
+  EXPECT_EQ(fake.texts["altin"], "104");
+  EXPECT_EQ(fake.texts["skor1"], "4");
+  EXPECT_EQ(fake.texts["level"], "1");
+  web::WebStore next(fake.host(), log);
+  EXPECT_EQ(next.read("altin"), 104);
+
+  // A key refused and then written again while saving works is no longer owed.
+  fake.refusing = true;
+  store.write("skor2", 9);
+  EXPECT_FALSE(store.saving());
+  fake.refusing = false;
+  store.write("skor2", 10);
+  EXPECT_TRUE(store.saving());
+  EXPECT_EQ(fake.texts["skor2"], "10");
 }
 
 }  // namespace
