@@ -111,7 +111,7 @@ test('every question and option of the four banks fits the play scenes on a phon
     assert.equal(entries.length, 48, `${language}: the whole bank`);
     // Drawn by the page's own renderer, off the game's stage.
     const bad = await page.evaluate(async ({ entries, scenes }) => {
-      const { Renderer } = await import('./render.js');
+      const { Renderer } = window.trivia;
       const host = document.createElement('div');
       host.style.cssText = 'position:absolute;left:0;top:0;width:1080px;height:1920px;visibility:hidden';
       document.getElementById('game').appendChild(host);

@@ -156,7 +156,8 @@ async function start() {
   // The music and the clicks load once the first picture is up.
   requestAnimationFrame(() => setTimeout(() => sound.preload(['sounds/music.wav', 'sounds/click.wav']), 0));
   registerWorker();
-  window.trivia = { sound, live, domTimes };
+  // For the page's tests and make bench: the renderer's class, to draw texts off the stage.
+  window.trivia = { sound, live, domTimes, Renderer };
   performance.mark('trivia-interactive');
 }
 
