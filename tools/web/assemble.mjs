@@ -57,9 +57,12 @@ function run(tool, args, input) {
   }
 }
 
-// The characters the game's texts use, and the advert's card suits. No
-// hinting: it would double the font, and phones' screens smooth the glyphs anyway.
-const GLYPHS = 'U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2660-2667';
+// The letters of the game's four languages (ASCII and Latin-1; Turkish's
+// Ğğ İı Şş; French's Œœ Ÿ), punctuation, the euro, the back arrow, the
+// survival run's ∞, the check mark and the advert's card suits. No hinting:
+// it would double the font, and phones' screens smooth the glyphs anyway.
+const GLYPHS = ['U+0020-007E', 'U+00A0-00FF', 'U+011E-011F', 'U+0130-0131', 'U+0152-0153', 'U+015E-015F', 'U+0178',
+  'U+2010-2027', 'U+2030-203A', 'U+20AC', 'U+2190', 'U+221E', 'U+2660-2667', 'U+2713'].join(',');
 
 // The page's ES modules (main.js imports the others) and the two it shares with node.
 const PAGE_JS = ['main.js', 'render.js', 'advert.js', 'input.js', 'sound.js', 'storage.js', 'a11y.js', 'offline.js'];
@@ -70,7 +73,8 @@ const STYLE_TAGS = '<link rel="stylesheet" href="style.css">\n<link rel="stylesh
 const SCRIPT_TAG = '<script type="module" src="main.js"></script>';
 
 // index.html with its style sheets and scripts written into it: one <style>
-// (style.css, then images.css with its addresses made relative to the page)
+// (style.css, then images.css with its addresses made relative to the page
+// and naming the WebP copies)
 // and one classic <script> at the end of the body, minified. The script runs
 // as the parser reaches it, with the page's elements and styles all there.
 function inlinePage(o) {
@@ -82,7 +86,11 @@ function inlinePage(o) {
       '--target=es2020', '--legal-comments=none', '--log-level=error'])).trim();
     const imagesCss = path.join(o.site, 'images', 'images.css');
     const css = fs.readFileSync(need(path.join(o.page, 'style.css')), 'utf8') + '\n' +
-      fs.readFileSync(need(imagesCss), 'utf8').replace(/url\((?!['"]?(?:[a-z]+:|\/))(['"]?)/g, 'url($1images/');
+      fs.readFileSync(need(imagesCss), 'utf8')
+        .replace(/url\((?!['"]?(?:[a-z]+:|\/))(['"]?)([^)'"]+)\.png/g, (m, q, name) => {
+          need(path.join(o.site, 'images', `${name}.webp`));
+          return `url(${q}images/${name}.webp`;
+        });
     const style = String(run('esbuild', ['--loader=css', '--minify', '--log-level=error'], css)).trim();
     // Neither may close its element early (esbuild writes "<\/script" in strings already).
     if (/<\/script|<!--/i.test(script) || /<\/style/i.test(style)) die('a script or style sheet holds a closing tag');
@@ -104,8 +112,12 @@ function main() {
   const pngs = fs.readdirSync(images).filter((f) => f.endsWith('.png'));
   if (!pngs.length) die(`${images} holds no image`);
   for (const f of pngs) {
-    const slim = slimPng(fs.readFileSync(path.join(images, f)));
-    if (slim) fs.writeFileSync(path.join(images, f), slim);
+    const png = path.join(images, f);
+    const slim = slimPng(fs.readFileSync(png));
+    if (slim) fs.writeFileSync(png, slim);
+    // The page loads the lossless WebP copy, a third smaller; the PNGs stay
+    // (the module's build owns them) but are neither cached nor loaded.
+    run('cwebp', ['-quiet', '-lossless', '-z', '9', '-exact', png, '-o', png.replace(/\.png$/, '.webp')]);
   }
   for (const dir of ['sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(o.site, dir), { recursive: true });
 
@@ -142,7 +154,7 @@ function main() {
     }
   };
   walk(o.site);
-  const cached = files.filter((f) => !f.endsWith('.wav') && f !== 'sw.js' && f !== 'fonts/LICENSE.txt');
+  const cached = files.filter((f) => !f.endsWith('.wav') && !/^images\/.*\.png$/.test(f) && f !== 'sw.js' && f !== 'fonts/LICENSE.txt');
   const hash = createHash('sha256');
   for (const f of cached) hash.update(f).update('\0').update(fs.readFileSync(path.join(o.site, f))).update('\0');
   const version = hash.digest('hex').slice(0, 16);
