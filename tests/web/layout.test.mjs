@@ -154,3 +154,36 @@ test('on a wide window the stage is letterboxed in the middle, and taps land on 
     await wide.close();
   }
 });
+
+// The first draw measures its texts to fit them: a face that comes late must
+// not be measured as the fallback, and one that never comes must not keep the
+// game from starting.
+test('a bold face that comes late is there for the first picture; one that fails still lets the game start', async () => {
+  const cases = [
+    { what: 'late', route: (r) => setTimeout(() => r.continue().catch(() => {}), 2000), loaded: true },
+    { what: 'failing', route: (r) => r.abort(), loaded: false },
+  ];
+  for (const c of cases) {
+    const b = await launch();
+    try {
+      await b.context.route('**/fonts/DejaVuSans-Bold.woff2', c.route);
+      // What the faces were when the first picture went in (the page's load
+      // event, which navigation waits for, comes only after every face).
+      await b.context.addInitScript(() => {
+        new MutationObserver((_, watch) => {
+          if (!document.querySelector('#stage button[data-path]')) return;
+          watch.disconnect();
+          window.facesAtFirstPicture = document.fonts.check('bold 16px "Trivia Sans"') &&
+            [...document.fonts].some((f) => (f.weight === 'bold' || f.weight === '700') && f.status === 'loaded');
+        }).observe(document, { childList: true, subtree: true });
+      });
+      const page = await openGame(b.context, b.url);
+      assert.equal(await page.evaluate(() => window.facesAtFirstPicture), c.loaded, `${c.what}: the bold face at the first picture`);
+      assert.ok(await page.evaluate(() => document.querySelectorAll('#stage .line').length > 0), `${c.what}: texts shown`);
+      assert.deepEqual(await overflowing(page), [], `${c.what}: no text cut off`);
+      assert.deepEqual(page.errors, [], c.what);
+    } finally {
+      await b.close();
+    }
+  }
+});

@@ -57,10 +57,20 @@ async function start() {
   let game = null;
   const store = makeStore({ onError: (line) => game && game.log(line) });
 
-  // Compiled by the page's first script while these modules loaded.
+  // Both faces, asked for by the page's head, load while the module compiles:
+  // the first draw fits its texts by measuring them, which a face still on
+  // its way would get wrong. A face that fails or hangs holds the game up for
+  // 3 s at most (the texts then show in the fallback face, as CSS would).
+  const faces = Promise.race([
+    Promise.all(['16px "Trivia Sans"', 'bold 16px "Trivia Sans"'].map((f) => document.fonts.load(f))).catch(() => {}),
+    new Promise((done) => setTimeout(done, 3000)),
+  ]);
+
+  // Compiled by the page's first script while this one loaded.
   game = await openTrivia(await window.triviaModule, { store });
   const started = game.start({ seed, adsFill });
   if (!started.ok) throw new Error(started.message);
+  await faces;
 
   let dead = false;
   const advert = new AdvertView($('advert'), {
