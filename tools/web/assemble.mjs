@@ -96,6 +96,9 @@ function inlinePage(o) {
     if (/<\/script|<!--/i.test(script) || /<\/style/i.test(style)) die('a script or style sheet holds a closing tag');
     let html = fs.readFileSync(need(path.join(o.page, 'index.html')), 'utf8');
     if (!html.includes(STYLE_TAGS) || !html.includes(SCRIPT_TAG)) die('index.html: the style sheets or main.js are not where the build inlines them');
+    // The page's notes to its readers stay in the repo; the head's own script is minified too.
+    html = html.replace(/<!--[\s\S]*?-->\n?/g, '').replace(/<script>([\s\S]*?)<\/script>/g, (m, code) =>
+      `<script>${String(run('esbuild', ['--loader=js', '--minify', '--target=es2020', '--log-level=error'], code)).trim()}</script>`);
     // Functions as replacements: "$" in the code is no pattern.
     html = html.replace(STYLE_TAGS, () => `<style>${style}</style>`).replace(SCRIPT_TAG, () => `<script>${script}</script>`);
     fs.writeFileSync(path.join(o.site, 'index.html'), html);
