@@ -66,10 +66,16 @@ async function start() {
     new Promise((done) => setTimeout(done, 3000)),
   ]);
 
-  // Compiled by the page's first script while this one loaded.
-  game = await openTrivia(await window.triviaModule, { store });
+  // Compiled by the page's first script while this one loaded. The marks
+  // time the start's steps (bench/web/start.mjs).
+  performance.mark('trivia-script');
+  const compiled = await window.triviaModule;
+  performance.mark('trivia-compiled');
+  game = await openTrivia(compiled, { store });
+  performance.mark('trivia-instantiated');
   const started = game.start({ seed, adsFill });
   if (!started.ok) throw new Error(started.message);
+  performance.mark('trivia-started');
   await faces;
 
   let dead = false;
@@ -124,6 +130,7 @@ async function start() {
   for (const name of ['tap', 'tapPath', 'back', 'frames']) game[name] = guard(game[name]);
 
   draw();
+  performance.mark('trivia-drawn');
   $('loading').hidden = true;
 
   let last = performance.now();
