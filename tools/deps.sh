@@ -12,9 +12,11 @@ packages=(
   # The WebAssembly module (make web) and node to run it (build-web/trivia-node).
   clang-19 lld-19 llvm-19 wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32
   binaryen nodejs
-  # The page's site (make web): the music in Opus, the font subset as WOFF2;
+  # The page's site (make web): the music in Opus, the font subset as WOFF2,
+  # the images as lossless WebP, the page's scripts and styles bundled and
+  # minified into index.html;
   # its browser tests (make test): chromium, driven by npm's playwright-core.
-  opus-tools fonttools python3-brotli chromium
+  opus-tools fonttools python3-brotli webp esbuild chromium
 )
 # Debian's npm, unless the node at hand brings its own (a nodejs built
 # elsewhere ships npm inside and conflicts with Debian's).

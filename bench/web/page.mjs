@@ -43,7 +43,7 @@ async function firstStart() {
   const first = [], repeat = [];
   let bytes = null;
   for (let i = 0; i < loads; ++i) {
-    const b = await launch();
+    const b = await launch({ site });
     try {
       await withMenu(b.context);
       const page = await b.context.newPage();
@@ -82,7 +82,7 @@ async function firstStart() {
 
 // From the finger's touch to the frame painted with the answer's colour.
 async function tapToColour() {
-  const b = await launch();
+  const b = await launch({ site });
   try {
     await withMenu(b.context);
     const page = await openGame(b.context, b.url);
@@ -127,7 +127,7 @@ async function tapToColour() {
 
 // DOM work for a frame that changed something: the survival clock shows tenths.
 async function domWork() {
-  const b = await launch();
+  const b = await launch({ site });
   try {
     await withMenu(b.context);
     const page = await openGame(b.context, b.url);

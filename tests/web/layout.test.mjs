@@ -111,7 +111,7 @@ test('every question and option of the four banks fits the play scenes on a phon
     assert.equal(entries.length, 48, `${language}: the whole bank`);
     // Drawn by the page's own renderer, off the game's stage.
     const bad = await page.evaluate(async ({ entries, scenes }) => {
-      const { Renderer } = await import('./render.js');
+      const { Renderer } = window.trivia;
       const host = document.createElement('div');
       host.style.cssText = 'position:absolute;left:0;top:0;width:1080px;height:1920px;visibility:hidden';
       document.getElementById('game').appendChild(host);
@@ -152,5 +152,38 @@ test('on a wide window the stage is letterboxed in the middle, and taps land on 
     assert.equal((await page.textContent('[data-path="Canvas/Play"]')).trim(), 'Jouer');
   } finally {
     await wide.close();
+  }
+});
+
+// The first draw measures its texts to fit them: a face that comes late must
+// not be measured as the fallback, and one that never comes must not keep the
+// game from starting.
+test('a bold face that comes late is there for the first picture; one that fails still lets the game start', async () => {
+  const cases = [
+    { what: 'late', route: (r) => setTimeout(() => r.continue().catch(() => {}), 2000), loaded: true },
+    { what: 'failing', route: (r) => r.abort(), loaded: false },
+  ];
+  for (const c of cases) {
+    const b = await launch();
+    try {
+      await b.context.route('**/fonts/DejaVuSans-Bold.woff2', c.route);
+      // What the faces were when the first picture went in (the page's load
+      // event, which navigation waits for, comes only after every face).
+      await b.context.addInitScript(() => {
+        new MutationObserver((_, watch) => {
+          if (!document.querySelector('#stage button[data-path]')) return;
+          watch.disconnect();
+          window.facesAtFirstPicture = document.fonts.check('bold 16px "Trivia Sans"') &&
+            [...document.fonts].some((f) => (f.weight === 'bold' || f.weight === '700') && f.status === 'loaded');
+        }).observe(document, { childList: true, subtree: true });
+      });
+      const page = await openGame(b.context, b.url);
+      assert.equal(await page.evaluate(() => window.facesAtFirstPicture), c.loaded, `${c.what}: the bold face at the first picture`);
+      assert.ok(await page.evaluate(() => document.querySelectorAll('#stage .line').length > 0), `${c.what}: texts shown`);
+      assert.deepEqual(await overflowing(page), [], `${c.what}: no text cut off`);
+      assert.deepEqual(page.errors, [], c.what);
+    } finally {
+      await b.close();
+    }
   }
 });

@@ -81,6 +81,28 @@ test('once the service worker is active, the game starts and plays with the netw
   assert.deepEqual(page.errors, []);
 });
 
+test('offline, the page starts under any address of its folder, with or without a query', async () => {
+  const page = await openGame(browser.context, browser.url);
+  await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    if (reg.active.state !== 'activated')
+      await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
+  });
+  await tap(page, 'Canvas/Languages/EN');
+  await waitFor(page, 'Canvas/Play');
+  await browser.context.setOffline(true);
+  await browser.stopServer();
+  for (const address of ['?seed=7', 'index.html', 'index.html?ads=none&seed=3', '']) {
+    await page.goto(browser.url + address);
+    await shown(page);
+    assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Play', address);
+  }
+  // A file the site does not have is the network's to answer, and with none the fetch fails.
+  const missing = await page.evaluate(() => fetch('no-such-file.txt').then((r) => `status ${r.status}`, () => 'failed'));
+  assert.equal(missing, 'failed');
+  assert.deepEqual(page.errors, []);
+});
+
 test('a hidden page: game time stops, and goes on when shown again', async () => {
   const page = await openGame(browser.context, browser.url);
   await tap(page, 'Canvas/Languages/EN');

@@ -1,5 +1,6 @@
-// The site's images are re-stored as gray + alpha to load faster: every
-// pixel must stay what the image generator drew, as the browser decodes it.
+// The site's images are re-stored as gray + alpha, and shipped as lossless
+// WebP, to load faster: every pixel must stay what the image generator drew,
+// as the browser decodes it.
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -8,11 +9,30 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch } from './harness.mjs';
+import { launch, SITE } from './harness.mjs';
 import { slimPng } from '../../tools/web/png.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const imagegen = process.env.TRIVIA_IMAGEGEN || path.join(repo, 'build-web/host/tools/imagegen/imagegen');
+
+// Compares two encoded images as the browser decodes them: 'same', or where
+// they differ (their size, or the first pixel whose alpha differs).
+const compare = (page, a, b) => page.evaluate(async ([a, b]) => {
+  const pixels = async ([type, b64]) => {
+    const img = await createImageBitmap(await (await fetch(`data:${type};base64,${b64}`)).blob(),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    return { w: img.width, h: img.height, data: g.getImageData(0, 0, img.width, img.height).data };
+  };
+  const [x, y] = [await pixels(a), await pixels(b)];
+  if (x.w !== y.w || x.h !== y.h) return 'size';
+  for (let i = 3; i < x.data.length; i += 4) if (x.data[i] !== y.data[i]) return `alpha at ${(i - 3) / 4}`;
+  return 'same';
+}, [a, b]);
+
+const png = (buf) => ['image/png', buf.toString('base64')];
 
 test('slimmed images decode to the same pixels, smaller', async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-png-'));
@@ -24,24 +44,41 @@ test('slimmed images decode to the same pixels, smaller', async () => {
       const original = fs.readFileSync(path.join(dir, f));
       const slim = slimPng(original);
       assert.ok(slim && slim.length < original.length, `${f} gets smaller`);
-      const same = await page.evaluate(async ([a, b]) => {
-        const pixels = async (b64) => {
-          const img = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob(),
-            { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-          const c = new OffscreenCanvas(img.width, img.height);
-          const g = c.getContext('2d');
-          g.drawImage(img, 0, 0);
-          return { w: img.width, h: img.height, data: g.getImageData(0, 0, img.width, img.height).data };
-        };
-        const [x, y] = [await pixels(a), await pixels(b)];
-        if (x.w !== y.w || x.h !== y.h) return 'size';
-        for (let i = 3; i < x.data.length; i += 4) if (x.data[i] !== y.data[i]) return `alpha at ${(i - 3) / 4}`;
-        return 'same';
-      }, [original.toString('base64'), slim.toString('base64')]);
-      assert.equal(same, 'same', f);
+      assert.equal(await compare(page, png(original), png(slim)), 'same', f);
     }
     // Anything but a white shape is left alone.
     assert.equal(slimPng(Buffer.from('not a png')), null);
+  } finally {
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test("the site's WebP images are the generator's pixels, and the page asks for them", async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-png-'));
+  execFileSync(imagegen, [dir]);
+  const browser = await launch();
+  try {
+    const page = await browser.context.newPage();
+    const names = fs.readdirSync(dir).filter((f) => f.endsWith('.png')).map((f) => f.slice(0, -4));
+    assert.ok(names.length > 0);
+    for (const name of names) {
+      const webp = fs.readFileSync(path.join(SITE, 'images', `${name}.webp`));
+      assert.ok(webp.length < fs.readFileSync(path.join(dir, `${name}.png`)).length, `${name}.webp is smaller`);
+      assert.equal(await compare(page, png(fs.readFileSync(path.join(dir, `${name}.png`))), ['image/webp', webp.toString('base64')]),
+        'same', name);
+    }
+    // The page's masks name the WebP copies, which the worker keeps; no PNG of them is fetched.
+    await page.goto(browser.url);
+    await page.waitForSelector('#stage button[data-path]', { timeout: 20000 });
+    const masks = await page.evaluate(() => [...document.styleSheets].flatMap((s) => [...s.cssRules])
+      .map((r) => r.cssText).join('\n').match(/images\/[a-z]+\.[a-z]+/g));
+    assert.deepEqual([...new Set(masks)].sort(), names.map((n) => `images/${n}.webp`).sort());
+    const worker = fs.readFileSync(path.join(SITE, 'sw.js'), 'utf8');
+    for (const name of names) {
+      assert.ok(worker.includes(`"images/${name}.webp"`), `the worker keeps ${name}.webp`);
+      assert.ok(!worker.includes(`"images/${name}.png"`), `the worker leaves ${name}.png`);
+    }
   } finally {
     await browser.close();
     fs.rmSync(dir, { recursive: true, force: true });

@@ -1,6 +1,9 @@
 // Completes the browser site around the module: the page, its icons, the
 // font, the sounds compressed, and a service worker that knows every file
-// and names its cache by their content hash.
+// and names its cache by their content hash. The page's scripts ship as one
+// minified script and its two style sheets as one, both written into
+// index.html (esbuild), so that the first start asks for no file before the
+// module, the fonts and the images.
 //
 //   node tools/web/assemble.mjs --site DIR --imagegen PATH [--page DIR] [--js DIR] [--fonts DIR]
 //
@@ -12,6 +15,7 @@
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { slimPng } from './png.mjs';
@@ -45,21 +49,64 @@ function need(file) {
   return file;
 }
 
-function run(tool, args) {
+function run(tool, args, input) {
   try {
-    execFileSync(tool, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    return execFileSync(tool, args, { input, stdio: [input === undefined ? 'ignore' : 'pipe', 'pipe', 'pipe'], maxBuffer: 1 << 26 });
   } catch (error) {
     die(`${tool} failed: ${error.stderr ? String(error.stderr).trim() : error.message}`);
   }
 }
 
-// The characters the game's texts use, and the advert's card suits. No
-// hinting: it would double the font, and phones' screens smooth the glyphs anyway.
-const GLYPHS = 'U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2660-2667';
+// The letters of the game's four languages (ASCII and Latin-1; Turkish's
+// Ğğ İı Şş; French's Œœ Ÿ), punctuation, the euro, the back arrow, the
+// survival run's ∞, the check mark and the advert's card suits. No hinting:
+// it would double the font, and phones' screens smooth the glyphs anyway.
+const GLYPHS = ['U+0020-007E', 'U+00A0-00FF', 'U+011E-011F', 'U+0130-0131', 'U+0152-0153', 'U+015E-015F', 'U+0178',
+  'U+2010-2027', 'U+2030-203A', 'U+20AC', 'U+2190', 'U+221E', 'U+2660-2667', 'U+2713'].join(',');
 
-const PAGE_FILES = ['index.html', 'style.css', 'manifest.webmanifest', 'main.js', 'render.js', 'advert.js',
-  'input.js', 'sound.js', 'storage.js', 'a11y.js', 'offline.js'];
+// The page's ES modules (main.js imports the others) and the two it shares with node.
+const PAGE_JS = ['main.js', 'render.js', 'advert.js', 'input.js', 'sound.js', 'storage.js', 'a11y.js', 'offline.js'];
 const MODULE_JS = ['trivia.js', 'wasi.js'];
+
+// The tags of index.html that the build replaces by what they load.
+const STYLE_TAGS = '<link rel="stylesheet" href="style.css">\n<link rel="stylesheet" href="images/images.css">';
+const SCRIPT_TAG = '<script type="module" src="main.js"></script>';
+
+// index.html with its style sheets and scripts written into it: one <style>
+// (style.css, then images.css with its addresses made relative to the page
+// and naming the WebP copies)
+// and one classic <script> at the end of the body, minified. The script runs
+// as the parser reaches it, with the page's elements and styles all there.
+function inlinePage(o) {
+  const stage = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-page-'));
+  try {
+    for (const f of PAGE_JS) fs.copyFileSync(need(path.join(o.page, f)), path.join(stage, f));
+    for (const f of MODULE_JS) fs.copyFileSync(need(path.join(o.js, f)), path.join(stage, f));
+    const script = String(run('esbuild', [path.join(stage, 'main.js'), '--bundle', '--minify', '--format=iife',
+      '--target=es2020', '--legal-comments=none', '--log-level=error'])).trim();
+    const imagesCss = path.join(o.site, 'images', 'images.css');
+    const css = fs.readFileSync(need(path.join(o.page, 'style.css')), 'utf8') + '\n' +
+      fs.readFileSync(need(imagesCss), 'utf8')
+        .replace(/url\((?!['"]?(?:[a-z]+:|\/))(['"]?)([^)'"]+)\.png/g, (m, q, name) => {
+          need(path.join(o.site, 'images', `${name}.webp`));
+          return `url(${q}images/${name}.webp`;
+        });
+    const style = String(run('esbuild', ['--loader=css', '--minify', '--log-level=error'], css)).trim();
+    // Neither may close its element early (esbuild writes "<\/script" in strings already).
+    if (/<\/script|<!--/i.test(script) || /<\/style/i.test(style)) die('a script or style sheet holds a closing tag');
+    let html = fs.readFileSync(need(path.join(o.page, 'index.html')), 'utf8');
+    if (!html.includes(STYLE_TAGS) || !html.includes(SCRIPT_TAG)) die('index.html: the style sheets or main.js are not where the build inlines them');
+    // The page's notes to its readers stay in the repo; the head's own script is minified too.
+    html = html.replace(/<!--[\s\S]*?-->\n?/g, '').replace(/<script>([\s\S]*?)<\/script>/g, (m, code) =>
+      `<script>${String(run('esbuild', ['--loader=js', '--minify', '--target=es2020', '--log-level=error'], code)).trim()}</script>`);
+    // Functions as replacements: "$" in the code is no pattern.
+    html = html.replace(STYLE_TAGS, () => `<style>${style}</style>`).replace(SCRIPT_TAG, () => `<script>${script}</script>`);
+    fs.writeFileSync(path.join(o.site, 'index.html'), html);
+    fs.rmSync(imagesCss);
+  } finally {
+    fs.rmSync(stage, { recursive: true, force: true });
+  }
+}
 
 function main() {
   const o = options(process.argv.slice(2));
@@ -68,14 +115,20 @@ function main() {
   const pngs = fs.readdirSync(images).filter((f) => f.endsWith('.png'));
   if (!pngs.length) die(`${images} holds no image`);
   for (const f of pngs) {
-    const slim = slimPng(fs.readFileSync(path.join(images, f)));
-    if (slim) fs.writeFileSync(path.join(images, f), slim);
+    const png = path.join(images, f);
+    const slim = slimPng(fs.readFileSync(png));
+    if (slim) fs.writeFileSync(png, slim);
+    // The page loads the lossless WebP copy, a third smaller; the PNGs stay
+    // (the module's build owns them) but are neither cached nor loaded.
+    run('cwebp', ['-quiet', '-lossless', '-z', '9', '-exact', png, '-o', png.replace(/\.png$/, '.webp')]);
   }
   for (const dir of ['sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(o.site, dir), { recursive: true });
 
-  for (const f of PAGE_FILES) fs.copyFileSync(need(path.join(o.page, f)), path.join(o.site, f));
-  for (const f of MODULE_JS) fs.copyFileSync(need(path.join(o.js, f)), path.join(o.site, f));
+  fs.copyFileSync(need(path.join(o.page, 'manifest.webmanifest')), path.join(o.site, 'manifest.webmanifest'));
+  // What earlier builds of the page shipped beside it, and no longer does.
+  for (const f of ['style.css', ...PAGE_JS, ...MODULE_JS]) fs.rmSync(path.join(o.site, f), { force: true });
   run(need(o.imagegen), ['--web', o.site]);  // icons/ and images/images.css
+  inlinePage(o);
 
   const sounds = path.join(o.site, 'sounds');
   const waves = fs.readdirSync(sounds).filter((f) => f.endsWith('.wav'));
@@ -104,7 +157,7 @@ function main() {
     }
   };
   walk(o.site);
-  const cached = files.filter((f) => !f.endsWith('.wav') && f !== 'sw.js' && f !== 'fonts/LICENSE.txt');
+  const cached = files.filter((f) => !f.endsWith('.wav') && !/^images\/.*\.png$/.test(f) && f !== 'sw.js' && f !== 'fonts/LICENSE.txt');
   const hash = createHash('sha256');
   for (const f of cached) hash.update(f).update('\0').update(fs.readFileSync(path.join(o.site, f))).update('\0');
   const version = hash.digest('hex').slice(0, 16);

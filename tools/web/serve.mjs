@@ -19,6 +19,7 @@ export const TYPES = {
   '.webmanifest': 'application/manifest+json',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webp': 'image/webp',
   '.woff2': 'font/woff2',
   '.opus': 'audio/ogg',
   '.ogg': 'audio/ogg',

@@ -58,10 +58,26 @@ async function start() {
   let game = null;
   const store = makeStore({ onError: (line) => game && game.log(line) });
 
-  // Compiled by the page's first script while these modules loaded.
-  game = await openTrivia(await window.triviaModule, { store });
+  // Both faces, asked for by the page's head, load while the module compiles:
+  // the first draw fits its texts by measuring them, which a face still on
+  // its way would get wrong. A face that fails or hangs holds the game up for
+  // 3 s at most (the texts then show in the fallback face, as CSS would).
+  const faces = Promise.race([
+    Promise.all(['16px "Trivia Sans"', 'bold 16px "Trivia Sans"'].map((f) => document.fonts.load(f))).catch(() => {}),
+    new Promise((done) => setTimeout(done, 3000)),
+  ]);
+
+  // Compiled by the page's first script while this one loaded. The marks
+  // time the start's steps (bench/web/start.mjs).
+  performance.mark('trivia-script');
+  const compiled = await window.triviaModule;
+  performance.mark('trivia-compiled');
+  game = await openTrivia(compiled, { store });
+  performance.mark('trivia-instantiated');
   const started = game.start({ seed, adsFill });
   if (!started.ok) throw new Error(started.message);
+  performance.mark('trivia-started');
+  await faces;
 
   let dead = false;
   const advert = new AdvertView($('advert'), {
@@ -136,6 +152,7 @@ async function start() {
   for (const name of ['tap', 'tapPath', 'back', 'frames']) game[name] = guard(game[name]);
 
   draw();
+  performance.mark('trivia-drawn');
   $('loading').hidden = true;
 
   let last = performance.now();
@@ -178,7 +195,8 @@ async function start() {
   // The music and the clicks load once the first picture is up.
   requestAnimationFrame(() => setTimeout(() => sound.preload(['sounds/music.wav', 'sounds/click.wav']), 0));
   registerWorker();
-  window.trivia = { sound, live, domTimes };
+  // For the page's tests and make bench: the renderer's class, to draw texts off the stage.
+  window.trivia = { sound, live, domTimes, Renderer };
   performance.mark('trivia-interactive');
 }
 

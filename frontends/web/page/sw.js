@@ -25,16 +25,30 @@ const opened = () => opening || (opening = caches.open(CACHE).catch((error) => {
   throw error;
 }));
 
+// A file of the site is looked up by its exact address first: the cache finds
+// that by its key, where a lookup that ignores the query reads every entry.
+// Only a miss tries the address without its query and, for the page itself
+// under any address of the site's folder, the page; what the cache lacks
+// comes from the network.
+async function cached(request) {
+  const cache = await opened();
+  const hit = await cache.match(request);
+  if (hit) return hit;
+  const url = new URL(request.url);
+  if (url.search) {
+    url.search = '';
+    const bare = await cache.match(url.href);
+    if (bare) return bare;
+  }
+  if (request.mode === 'navigate') {
+    const page = await cache.match('./');
+    if (page) return page;
+  }
+  return fetch(request);
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  event.respondWith(
-    opened().then(async (cache) => {
-      // The page itself under any address of the site's folder (with or
-      // without a query), the other files by their path.
-      const hit = (await cache.match(request, { ignoreSearch: true })) ||
-        (request.mode === 'navigate' ? await cache.match('./') : undefined);
-      return hit || fetch(request);
-    }),
-  );
+  event.respondWith(cached(request));
 });

@@ -1,0 +1,89 @@
+// Where the page's start spends its time: the median of each step, on a
+// first start and on a repeat visit served by the service worker, at normal
+// speed and with the CPU slowed 4x, from the marks the page sets as it starts
+// (ms from the navigation's start):
+//   head      the page's first script runs (the document committed and parsed so far)
+//   script    the page's script (main.js and its modules) runs
+//   compiled  the module compiled (asked for by the head's script)
+//   instantiated, started (trivia_start), drawn (the first draw), interactive
+// A blank page's first script is timed the same way, for the floor that the
+// browser and the test harness set before any page script runs.
+//
+//   node bench/web/start.mjs [SITE] [LOADS]     (defaults: build-web/site, 5)
+
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launch, SITE } from '../../tests/web/harness.mjs';
+
+const site = path.resolve(process.argv[2] || SITE);
+const loads = Number(process.argv[3] || 5);
+const STEPS = ['head', 'script', 'compiled', 'instantiated', 'started', 'drawn', 'interactive'];
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+
+const marks = (page, names) => page.evaluate(async (names) => {
+  const at = (n) => performance.getEntriesByName(n)[0];
+  while (!at(names[names.length - 1])) await new Promise((r) => setTimeout(r, 5));
+  return names.map((n) => (at(n) ? at(n).startTime : NaN));
+}, names);
+
+async function run(root, rate, names, withRepeat) {
+  const first = [], repeat = [];
+  for (let i = 0; i < loads; ++i) {
+    const b = await launch({ site: root });
+    try {
+      await b.context.addInitScript(() => {
+        if (!localStorage.getItem('trivia.dil')) localStorage.setItem('trivia.dil', '2');
+      });
+      const page = await b.context.newPage();
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      await page.goto(b.url);
+      first.push(await marks(page, names));
+      if (withRepeat) {
+        await page.evaluate(async () => {
+          const reg = await navigator.serviceWorker.ready;
+          if (reg.active.state !== 'activated')
+            await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
+        });
+        await page.reload();
+        repeat.push(await marks(page, names));
+      }
+      await cdp.detach();
+    } finally {
+      await b.close();
+    }
+  }
+  const medians = (rows) => names.map((_, k) => median(rows.map((r) => r[k])));
+  return { first: medians(first), repeat: withRepeat ? medians(repeat) : null };
+}
+
+// A page whose one script marks its start: the floor under the first script.
+const blank = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-blank-'));
+fs.writeFileSync(path.join(blank, 'index.html'),
+  '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>blank</title>' +
+  '<script>performance.mark("trivia-head")</script></head><body></body></html>');
+fs.writeFileSync(path.join(blank, 'trivia.wasm'), '');
+
+const names = STEPS.map((s) => `trivia-${s}`);
+const out = [];
+try {
+  for (const rate of [1, 4]) {
+    const game = await run(site, rate, names, true);
+    const floor = await run(blank, rate, ['trivia-head'], false);
+    out.push([`x${rate} first start`, ...game.first]);
+    out.push([`x${rate} repeat visit`, ...game.repeat]);
+    out.push([`x${rate} blank page`, floor.first[0], ...STEPS.slice(1).map(() => NaN)]);
+  }
+} finally {
+  fs.rmSync(blank, { recursive: true, force: true });
+}
+
+console.log(`\nThe page's start, medians of ${loads} fresh loads (ms from the navigation's start):`);
+const header = ['', ...STEPS];
+const cell = (v) => (typeof v === 'string' ? v : Number.isNaN(v) ? '' : v.toFixed(0));
+const widths = header.map((h, i) => Math.max(h.length, ...out.map((r) => cell(r[i]).length)));
+const line = (r) => `| ${r.map((c, i) => cell(c).padEnd(widths[i])).join(' | ')} |`;
+console.log(line(header));
+console.log(`|${widths.map((w) => '-'.repeat(w + 2)).join('|')}|`);
+for (const r of out) console.log(line(r));
