@@ -1,6 +1,6 @@
 #pragma once
 // The scene files built into the module (generated from content/scenes at
-// build time by EmbedScenes.cmake), checked at start as a folder of them is.
+// build time by embed-scenes.mjs), checked at start as a folder of them is.
 
 #include <vector>
 
