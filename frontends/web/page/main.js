@@ -192,7 +192,8 @@ async function start() {
     firstGesture: () => sound.unlock(),
   });
 
-  // The music and the clicks load once the first picture is up.
+  // The music's and the clicks' bytes are fetched once the first picture is
+  // up; they are decoded only after the first tap (sound.js).
   requestAnimationFrame(() => setTimeout(() => sound.preload(['sounds/music.wav', 'sounds/click.wav']), 0));
   registerWorker();
   // For the page's tests and make bench: the renderer's class, to draw texts off the stage.
