@@ -47,27 +47,35 @@ void Keyframes::frame() {
   apply();
 }
 
-float Keyframes::sample(const std::vector<float>& track, float fallback) const {
-  if (track.empty()) return fallback;
+Keyframes::Segment Keyframes::segment() const {
   auto next = std::upper_bound(times_.begin(), times_.end(), time_);
-  if (next == times_.begin()) return track.front();
-  if (next == times_.end()) return track.back();
+  if (next == times_.begin()) return {0, 0, 0};
+  if (next == times_.end()) return {times_.size() - 1, times_.size() - 1, 0};
   const auto i = static_cast<std::size_t>(next - times_.begin()) - 1;
   const float u = (time_ - times_[i]) / (times_[i + 1] - times_[i]);
-  const float eased = u * u * (3 - 2 * u);  // eases out of one key and into the next
-  return track[i] + (track[i + 1] - track[i]) * eased;
+  return {i, i + 1, u * u * (3 - 2 * u)};  // eases out of one key and into the next
+}
+
+float Keyframes::sample(const std::vector<float>& track, const Segment& s, float fallback) {
+  if (track.empty()) return fallback;
+  if (s.from == s.to) return track[s.from];
+  return track[s.from] + (track[s.to] - track[s.from]) * s.eased;
 }
 
 void Keyframes::apply() {
-  const float s = sample(scale_, 1);
-  Rect& r = object().rect;
+  // Every track has its keys at the same times: the key pair and its easing
+  // are found once for all of them.
+  const Segment seg = segment();
+  const float s = sample(scale_, seg, 1);
+  Object& o = object();
+  Rect& r = o.rect;
   r.w = base_.w * s;
   r.h = base_.h * s;
-  r.x = base_.x + sample(x_, 0) + (base_.w - r.w) / 2;
-  r.y = base_.y + sample(y_, 0) + (base_.h - r.h) / 2;
-  const float a = sample(alpha_, 1);
-  if (object().image()) object().image()->color.a = std::clamp(imageAlpha_ * a, 0.0f, 1.0f);
-  if (object().text()) object().text()->color.a = std::clamp(textAlpha_ * a, 0.0f, 1.0f);
+  r.x = base_.x + sample(x_, seg, 0) + (base_.w - r.w) / 2;
+  r.y = base_.y + sample(y_, seg, 0) + (base_.h - r.h) / 2;
+  const float a = sample(alpha_, seg, 1);
+  if (Image* image = o.image()) image->color.a = std::clamp(imageAlpha_ * a, 0.0f, 1.0f);
+  if (Text* text = o.text()) text->color.a = std::clamp(textAlpha_ * a, 0.0f, 1.0f);
 }
 
 void Keyframes::describe(Bind<Keyframes>& b) {

@@ -33,7 +33,15 @@ class Keyframes : public Component {
  private:
   bool check();
   void apply();
-  float sample(const std::vector<float>& track, float fallback) const;
+  // Where time() falls among the keys: between key `from` and key `to`,
+  // eased that far from one to the other (from == to before the first key
+  // and after the last).
+  struct Segment {
+    std::size_t from, to;
+    float eased;
+  };
+  Segment segment() const;
+  static float sample(const std::vector<float>& track, const Segment& s, float fallback);
 
   // Set in the scene.
   std::vector<float> times_;  // seconds from the start of a cycle, ascending
