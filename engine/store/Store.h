@@ -64,6 +64,24 @@ class CountingStore final : public Store {
   std::unique_ptr<Store> inner_;
 };
 
+// For a reader that looks every frame (the gold on screen): whether the store
+// may hold other values than when it last said so. Always, for a store that
+// does not count its writes.
+class StoreWatch {
+ public:
+  bool changed(const Store& store) {
+    const std::optional<uint64_t> count = store.writeCount();
+    if (looked_ && count && *count == seen_) return false;
+    looked_ = true;
+    seen_ = count.value_or(0);
+    return true;
+  }
+
+ private:
+  bool looked_ = false;
+  uint64_t seen_ = 0;
+};
+
 // Keeps values in memory only: for tests and for a platform without a disk.
 // Copies share their values.
 class MemoryStore final : public Store {

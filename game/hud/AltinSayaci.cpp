@@ -8,9 +8,7 @@ void AltınSayacı::yaz() {
   eng::Text* t = object().text();
   if (!t) return;
   eng::Store& store = engine().store();
-  const std::optional<uint64_t> yazım = store.writeCount();
-  if (yazıldı_ && yazım && yazım == okunduğunda_) return;  // nothing written since
-  okunduğunda_ = yazım;
+  if (!izleme_.changed(store)) return;  // nothing written since
   const int32_t altın = store.read(anahtar::altin);
   if (yazıldı_ && altın == gösterilen_) return;
   gösterilen_ = altın;

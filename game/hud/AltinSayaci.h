@@ -5,7 +5,6 @@
 // counts its writes is read again only after one.
 
 #include <cstdint>
-#include <optional>
 
 #include "engine/Components.h"
 
@@ -19,5 +18,5 @@ class AltınSayacı : public eng::Component {
   void yaz();
   int32_t gösterilen_ = 0;
   bool yazıldı_ = false;
-  std::optional<uint64_t> okunduğunda_;  // the store's write count when "altin" was last read
+  eng::StoreWatch izleme_;  // whether "altin" may have changed since it was last read
 };

@@ -19,10 +19,7 @@ void BittiNotları::sceneStart() {
 void BittiNotları::frame() {
   auto& store = engine().store();
   // A store that counts its writes is read again only after one.
-  const std::optional<uint64_t> yazım = store.writeCount();
-  if (!okundu_ || !yazım || yazım != okunduğunda_) {
-    okundu_ = true;
-    okunduğunda_ = yazım;
+  if (izleme_.changed(store)) {
     if (yeniRekor && rekorAnahtarı_) rekor_ = store.read(*rekorAnahtarı_);
     if (levelAçıldı) açık_ = store.read(anahtar::acikLeveller);
   }

@@ -28,9 +28,8 @@ class BittiNotları : public eng::Component {
   int32_t rekorÖnce_ = 0;
   int32_t açıkÖnce_ = 0;
   std::string kalıp_;
-  // The two keys as last read, and the store's write count then.
-  bool okundu_ = false;
-  std::optional<uint64_t> okunduğunda_;
+  // The two keys as last read, and whether the store may have changed since.
+  eng::StoreWatch izleme_;
   int32_t rekor_ = 0, açık_ = 0;
   int32_t yazılanAçık_ = 0;   // the level number last written into levelAçıldı (0: none)
   std::string yazılan_;       // ... and the line written
