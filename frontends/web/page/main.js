@@ -99,10 +99,33 @@ async function start() {
   };
   const domTimes = [];  // ms of DOM work for each drawn change list (the last 600), for make bench
 
-  // Applies what changed since the last call.
+  // The module's change list, or null when it is the same quiet list as the
+  // last one (nothing shown changed, no sound, no advert): most frames of a
+  // question left alone change nothing, and such a list is then neither
+  // decoded nor parsed, nor applied (applying it again would do nothing).
+  const ex = game.exports;
+  let lastText = new Uint8Array(0);
+  let lastQuiet = false;
+  function poll() {
+    const len = ex.trivia_changes();
+    const bytes = new Uint8Array(ex.memory.buffer, ex.trivia_out_ptr(), len);
+    if (lastQuiet && len === lastText.length) {
+      let i = 0;
+      while (i < len && bytes[i] === lastText[i]) ++i;
+      if (i === len) return null;
+    }
+    lastText = bytes.slice();
+    const changes = JSON.parse(new TextDecoder().decode(lastText));
+    lastQuiet = !changes.full && !changes.ad && !changes.quit && !changes.nodes.length && !changes.removed.length &&
+      !changes.sounds.length && !changes.stopped.length && !changes.opened.length;
+    return changes;
+  }
+
+  // Applies what changed since the last call. Returns whether anything did.
   function draw() {
-    if (dead) return;
-    const changes = game.changes();
+    if (dead) return false;
+    const changes = poll();
+    if (!changes) return false;
     const t0 = performance.now();
     const result = renderer.apply(changes);
     if (result.listed.length || result.removed.length) {
@@ -135,6 +158,7 @@ async function start() {
     // Set only when it changes: the page's language restyles every element.
     const lang = ['en', 'tr', 'en', 'es', 'fr'][changes.dil] || 'en';
     if (document.documentElement.lang !== lang) document.documentElement.lang = lang;
+    return !lastQuiet;
   }
 
   // A call into the module that ends it (a fatal error of the engine) stops the page.
@@ -155,10 +179,18 @@ async function start() {
   performance.mark('trivia-drawn');
   $('loading').hidden = true;
 
+  // While the picture moves, game time runs in the browser's animation
+  // frames. Once a frame changed nothing, the next one runs from a timer: an
+  // animation frame asked for costs the browser a frame's whole round (style,
+  // paint, commit) even when nothing in it changed, and a question left alone
+  // is most of a game. The first frame that changes something goes back to
+  // animation frames; game time is the same either way.
   let last = performance.now();
   let owed = 0;
+  let still = false;  // the last frame run changed nothing
   let hidden = document.hidden;
   if (hidden) game.pause(true);
+  const timed = () => tick(performance.now());
   function tick(now) {
     const dt = Math.min(MAX_STEP, Math.max(0, (now - last) / 1000));
     last = now;
@@ -168,10 +200,11 @@ async function start() {
       if (n > 0) {
         owed -= n * FRAME;
         game.frames(n);
-        draw();
+        still = !draw();
       }
     }
-    requestAnimationFrame(tick);
+    if (still) setTimeout(timed, Math.max(1, (FRAME - owed) * 1000));
+    else requestAnimationFrame(tick);
   }
   requestAnimationFrame(tick);
 
