@@ -183,8 +183,10 @@ async function start() {
   // frames. Once a frame changed nothing, the next one runs from a timer: an
   // animation frame asked for costs the browser a frame's whole round (style,
   // paint, commit) even when nothing in it changed, and a question left alone
-  // is most of a game. The first frame that changes something goes back to
-  // animation frames; game time is the same either way.
+  // is most of a game. While still, the timer runs two frames at once (a
+  // change the game makes on its own shows at most a frame later; a tap's is
+  // drawn at once); the first frame that changes something goes back to
+  // animation frames. Game time is the same either way.
   let last = performance.now();
   let owed = 0;
   let still = false;  // the last frame run changed nothing
@@ -203,7 +205,7 @@ async function start() {
         still = !draw();
       }
     }
-    if (still) setTimeout(timed, Math.max(1, (FRAME - owed) * 1000));
+    if (still) setTimeout(timed, Math.max(1, (2 * FRAME - owed) * 1000));
     else requestAnimationFrame(tick);
   }
   requestAnimationFrame(tick);
