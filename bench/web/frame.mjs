@@ -1,6 +1,6 @@
-// Where the page's main thread goes between taps, CPU slowed 4x: a level
-// question left alone (nothing the player sees moves but the emblem, if the
-// scene shows one) and a survival run (its clock counts tenths). For each,
+// Where the page's main thread goes between taps, CPU slowed 4x: the menu
+// (its emblem pulses), a level question left alone (nothing moves) and a
+// survival run (its clock counts tenths). For each,
 // a DevTools timeline trace of SECONDS s gives the main thread's busy ms in
 // each 1/60 s by kind (script, style, layout, paint and the rest, garbage
 // collection), and how many animation frames the page asked for. Medians of
@@ -98,12 +98,13 @@ async function one(scene) {
       if (!localStorage.getItem('trivia.dil')) localStorage.setItem('trivia.dil', '2');
     });
     const page = await openGame(b.context, b.url);
-    await tap(page, 'Canvas/Play');
+    if (scene === 'menu') await waitFor(page, 'Animasyon');
+    else await tap(page, 'Canvas/Play');
     if (scene === 'level') {
       await tap(page, 'Canvas/Levels');
       await tap(page, 'Canvas/Levels/Level1');
       await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
-    } else {
+    } else if (scene === 'survival') {
       await tap(page, 'Canvas/Survival');
       await waitFor(page, 'Canvas/SoruPanel/A', { interactable: true });
     }
@@ -118,7 +119,7 @@ async function one(scene) {
   }
 }
 
-for (const scene of ['level', 'survival']) {
+for (const scene of ['menu', 'level', 'survival']) {
   const all = [];
   for (let i = 0; i < runs; ++i) all.push(await one(scene));
   const keys = Object.keys(all[0]).filter((k) => k !== 'top');

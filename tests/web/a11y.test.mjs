@@ -79,7 +79,8 @@ test('the live region says the panel that opens, and the emblem stands still wit
   const page = await openGame(browser.context, browser.url);
   await tap(page, 'Canvas/Languages/FR');
   await waitFor(page, 'Animasyon');
-  const emblem = () => page.$eval(sel('Animasyon'), (el) => [el.style.width, el.firstChild.style.backgroundColor]);
+  // Where and how big it is drawn (its box and the transform it moves by), and its colour.
+  const emblem = () => page.$eval(sel('Animasyon'), (el) => [JSON.stringify(el.getBoundingClientRect()), el.firstChild.style.backgroundColor]);
   const first = await emblem();
   // The emblem pulses: several animation frames later it is drawn as it first was.
   await page.evaluate(() => new Promise((done) => {

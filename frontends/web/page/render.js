@@ -65,6 +65,19 @@ export class Renderer {
     this.reducedMotion = reducedMotion;
     this.held = new Map();  // path -> { el, node, img, txt, line }
     this.toFit = [];        // texts written in this change list, fitted at its end
+    this.moving = new Set(); // held elements drawn through a transform
+    this.placed = new Set(); // those placed by the change list being applied
+  }
+
+  // Lays the elements that stopped moving out where they stopped: an element
+  // at rest is placed by layout, on whole pixels of the screen (the pieces of
+  // a stretched image meet there), as it was first drawn.
+  settle() {
+    for (const h of this.moving) {
+      if (this.placed.has(h) || !h.el.isConnected) continue;
+      this.place(h, h.box[0], h.box[1], h.node.rect[2], h.node.rect[3], true);
+    }
+    this.placed.clear();
   }
 
   // Elements by path, for input and focus.
@@ -95,12 +108,14 @@ export class Renderer {
     if (changes.full) {
       for (const h of this.held.values()) if (h.el.parentElement === this.stage) h.el.remove();
       this.held.clear();
+      this.moving.clear();
     }
     for (const path of result.removed) {
       const h = this.held.get(path);
       if (!h) continue;
       h.el.remove();
       this.held.delete(path);
+      this.moving.delete(h);
     }
     const touched = new Set();
     for (const node of result.listed) {
@@ -114,6 +129,7 @@ export class Renderer {
       if (button) touched.add(button);
     }
     for (const button of touched) this.name(button);
+    this.settle();
     fitAll(this.toFit);
     this.toFit = [];
     return result;
@@ -131,7 +147,7 @@ export class Renderer {
     el.className = 'node';
     el.dataset.path = node.path;
     if (el.tagName === 'BUTTON') el.type = 'button';
-    const h = { el, node: null, img: null, txt: null, line: null, frozen: false };
+    const h = { el, node: null, img: null, txt: null, line: null, frozen: false, box: null, scaled: false };
     this.held.set(node.path, h);
     this.update(h, node);
   }
@@ -161,17 +177,17 @@ export class Renderer {
 
     const parent = node.parent === null || node.parent === undefined ? null : this.held.get(node.parent);
     const parentEl = parent ? parent.el : this.stage;
-    const [x, y, w, hgt] = node.rect;
     const [px, py] = parent ? parent.node.rect : [0, 0];
     const rectChanged = !old || old.rect.some((v, i) => v !== node.rect[i]) || (parent && (el._px !== px || el._py !== py));
     if (rectChanged) {
       el._px = px;
       el._py = py;
-      el.style.left = `${x - px}px`;
-      el.style.top = `${y - py}px`;
-      el.style.width = `${w}px`;
-      el.style.height = `${hgt}px`;
+      this.place(h, node.rect[0] - px, node.rect[1] - py, node.rect[2], node.rect[3]);
+      this.placed.add(h);
     }
+    // A scaled element cannot hold children: they are placed in canvas units.
+    if (parent && parent.scaled) this.place(parent, ...parent.box.slice(0, 2), parent.node.rect[2], parent.node.rect[3], true);
+    const resized = !old || old.rect[2] !== node.rect[2] || old.rect[3] !== node.rect[3];
     if (el.parentElement !== parentEl || el._order !== node.order) {
       el._order = node.order;
       let before = null;
@@ -186,8 +202,42 @@ export class Renderer {
     }
 
     this.updateImage(h, old ? old.image : null, node.image);
-    this.updateText(h, old ? old.text : null, node.text, rectChanged);
+    this.updateText(h, old ? old.text : null, node.text, resized);
     this.updateButton(h, old ? old.button : null, node.button);
+  }
+
+  // Puts an element at (x, y) in its parent, w x h in size. It is laid out
+  // there the first time; later, a move is a `transform` of the box it was
+  // laid out in (the panels that slide in), and so is a growth that keeps the
+  // shape of an image that holds nothing else (the emblem's pulse): neither
+  // asks the browser for a layout, only a paint. Any other change of size
+  // lays it out anew. h.box: where it is (its x and y, the translation's
+  // origin and its laid-out size).
+  place(h, x, y, w, hgt, flat = false) {
+    const el = h.el;
+    const b = h.box;
+    const alone = h.txt === null && !h.node.text && el.childElementCount === (h.img ? 1 : 0);
+    const sameSize = b && w === b[4] && hgt === b[5];
+    const sameShape = b && alone && b[4] > 0 && b[5] > 0 && Math.abs(w * b[5] - hgt * b[4]) <= 1e-6 * b[4] * b[5];
+    if (!flat && (sameSize || sameShape)) {
+      const k = w / b[4];
+      h.scaled = k !== 1;
+      h.box = [x, y, b[2], b[3], b[4], b[5]];
+      const dx = x - b[2], dy = y - b[3];
+      const moved = dx || dy || h.scaled;
+      el.style.transform = moved ? `translate(${dx}px,${dy}px)${h.scaled ? ` scale(${k})` : ''}` : '';
+      if (moved) this.moving.add(h);
+      else this.moving.delete(h);
+      return;
+    }
+    this.moving.delete(h);
+    h.scaled = false;
+    h.box = [x, y, x, y, w, hgt];
+    el.style.transform = '';
+    el.style.left = `${x}px`;
+    el.style.top = `${y}px`;
+    el.style.width = `${w}px`;
+    el.style.height = `${hgt}px`;
   }
 
   updateImage(h, was, image) {
