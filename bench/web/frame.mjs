@@ -86,7 +86,7 @@ function summary({ byName, frames, busy }) {
     out[kind] = per(t / 1000);
   }
   const rest = [...byName].filter(([n]) => !counted.has(n) && n !== 'ThreadControllerImpl::RunTask' && n !== 'RunTask')
-    .sort((a, b) => b[1] - a[1]).slice(0, 4);
+    .sort((a, b) => b[1] - a[1]).slice(0, 8);
   out.top = rest.map(([n, us]) => `${n} ${per(us / 1000).toFixed(2)}`).join(', ');
   return out;
 }

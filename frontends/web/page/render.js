@@ -147,7 +147,7 @@ export class Renderer {
     el.className = 'node';
     el.dataset.path = node.path;
     if (el.tagName === 'BUTTON') el.type = 'button';
-    const h = { el, node: null, img: null, txt: null, line: null, frozen: false, box: null, scaled: false };
+    const h = { el, node: null, img: null, txt: null, line: null, frozen: false, box: null, scaled: false, layer: false };
     this.held.set(node.path, h);
     this.update(h, node);
   }
@@ -228,9 +228,14 @@ export class Renderer {
       el.style.transform = moved ? `translate(${dx}px,${dy}px)${h.scaled ? ` scale(${k})` : ''}` : '';
       if (moved) this.moving.add(h);
       else this.moving.delete(h);
+      // An image alone that keeps moving is a layer of its own, its colour's
+      // alpha its opacity: the compositor then moves and fades it, with no
+      // new paint (the emblem pulses and fades in every frame).
+      this.layer(h, h.layer || (moved && alone && !h.node.button));
       return;
     }
     this.moving.delete(h);
+    this.layer(h, false);
     h.scaled = false;
     h.box = [x, y, x, y, w, hgt];
     el.style.transform = '';
@@ -240,11 +245,30 @@ export class Renderer {
     el.style.height = `${hgt}px`;
   }
 
+  layer(h, on) {
+    if (on === h.layer) return;
+    h.layer = on;
+    h.el.style.willChange = on ? 'transform, opacity' : '';
+    this.paintColour(h);
+  }
+
+  paintColour(h) {
+    const image = h.node.image;
+    if (!h.img || !image) {
+      h.el.style.opacity = '';
+      return;
+    }
+    const [r, g, b, a] = image.color;
+    h.img.style.backgroundColor = rgba(h.layer ? [r, g, b, 1] : image.color);
+    h.el.style.opacity = h.layer ? String(Math.min(1, Math.max(0, a))) : '';
+  }
+
   updateImage(h, was, image) {
     if (JSON.stringify(was) === JSON.stringify(image)) return;
     if (!image) {
       if (h.img) h.img.remove();
       h.img = null;
+      this.layer(h, false);
       return;
     }
     if (!h.img) {
@@ -253,7 +277,7 @@ export class Renderer {
       h.el.prepend(h.img);
     }
     h.img.className = image.asset ? `img asset-${image.asset}` : 'img';
-    h.img.style.backgroundColor = rgba(image.color);
+    this.paintColour(h);
   }
 
   updateText(h, was, text, resized) {
