@@ -104,6 +104,8 @@ async function start() {
   // question left alone change nothing, and such a list is then neither
   // decoded nor parsed, nor applied (applying it again would do nothing).
   const ex = game.exports;
+  const decoder = new TextDecoder();
+  const none = (list) => !list || !list.length;
   let lastText = new Uint8Array(0);
   let lastQuiet = false;
   function poll() {
@@ -115,9 +117,9 @@ async function start() {
       if (i === len) return null;
     }
     lastText = bytes.slice();
-    const changes = JSON.parse(new TextDecoder().decode(lastText));
-    lastQuiet = !changes.full && !changes.ad && !changes.quit && !changes.nodes.length && !changes.removed.length &&
-      !changes.sounds.length && !changes.stopped.length && !changes.opened.length;
+    const changes = JSON.parse(decoder.decode(lastText));
+    lastQuiet = !changes.full && !changes.ad && !changes.quit && none(changes.nodes) && none(changes.removed) &&
+      none(changes.sounds) && none(changes.stopped) && none(changes.opened);
     return changes;
   }
 

@@ -185,8 +185,9 @@ export class Renderer {
       this.place(h, node.rect[0] - px, node.rect[1] - py, node.rect[2], node.rect[3]);
       this.placed.add(h);
     }
-    // A scaled element cannot hold children: they are placed in canvas units.
-    if (parent && parent.scaled) this.place(parent, ...parent.box.slice(0, 2), parent.node.rect[2], parent.node.rect[3], true);
+    // A scaled or faded element cannot hold children: they are placed in
+    // canvas units, and drawn at their own colour's alpha.
+    if (parent && (parent.scaled || parent.layer)) this.place(parent, ...parent.box.slice(0, 2), parent.node.rect[2], parent.node.rect[3], true);
     const resized = !old || old.rect[2] !== node.rect[2] || old.rect[3] !== node.rect[3];
     if (el.parentElement !== parentEl || el._order !== node.order) {
       el._order = node.order;
@@ -231,7 +232,7 @@ export class Renderer {
       // An image alone that keeps moving is a layer of its own, its colour's
       // alpha its opacity: the compositor then moves and fades it, with no
       // new paint (the emblem pulses and fades in every frame).
-      this.layer(h, h.layer || (moved && alone && !h.node.button));
+      this.layer(h, alone && !h.node.button && (h.layer || moved));
       return;
     }
     this.moving.delete(h);
