@@ -32,14 +32,19 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
   };
 
   // Where the stage is on screen, as the point of a pointer event is read.
-  const canvasPoint = (event) => {
-    const r = stage.getBoundingClientRect();
-    return [((event.clientX - r.left) / r.width) * 1080, ((event.clientY - r.top) / r.height) * 1920];
-  };
+  const canvasPoint = (event, r = stage.getBoundingClientRect()) =>
+    [((event.clientX - r.left) / r.width) * 1080, ((event.clientY - r.top) / r.height) * 1920];
+  const inside = (r, event) => event.clientX >= r.left && event.clientX < r.right && event.clientY >= r.top && event.clientY < r.bottom;
   // The drawn object a point is over: the button it shows, else the deepest object.
   const objectAt = (el) => (el && stage.contains(el) ? renderer.pathOf(el.closest('button') || el) : null);
 
-  let press = null;       // the pointer down on the stage: { id, path }
+  // The pointer down on the stage: { id, path, button, rect, stage }: the
+  // object it went down on, and where the button it pressed and the stage
+  // were on screen then. Both are measured as the press goes down, while the
+  // browser's layout is fresh from aiming it, so that the release needs no
+  // new layout nor a hit test of its own to be aimed: a tap on a button is
+  // released over it or not, by its rect.
+  let press = null;
   let pressed = false;    // a pointer went down on the stage: the click made of it is dropped
   let lifted = null;      // a finger's tap, taken at its touchend (the canvas point)
   let held = null;        // the button drawn pressed while the pointer is down on it
@@ -60,6 +65,9 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     release();
     if (press) {
       held = event.target.closest('button');
+      press.button = held && stage.contains(held) ? held : null;
+      press.rect = press.button ? press.button.getBoundingClientRect() : null;
+      press.stage = stage.getBoundingClientRect();
       if (held) held.classList.add('pressed');
     }
   });
@@ -72,10 +80,12 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     press = null;
     release();
     if (!down || down.id !== event.pointerId || advert.showing) return;
-    // A touch stays captured by the element it went down on: what is under
-    // the finger now is asked of the point.
-    if (objectAt(document.elementFromPoint(event.clientX, event.clientY)) !== down.path) return;
-    const point = canvasPoint(event);
+    // A touch stays captured by the element it went down on: whether the
+    // finger is still over it is asked of the point (of the button's rect
+    // for a button; else of what is drawn there).
+    if (down.button ? !down.button.isConnected || !inside(down.rect, event)
+      : objectAt(document.elementFromPoint(event.clientX, event.clientY)) !== down.path) return;
+    const point = canvasPoint(event, down.stage);
     // A finger's tap waits for its touchend, in the same input task: that
     // event goes to the element the finger went down on, which the tap may
     // take away (a new scene), and only there can it stop the click.

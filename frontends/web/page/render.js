@@ -187,7 +187,9 @@ export class Renderer {
     }
     // A scaled or faded element cannot hold children: they are placed in
     // canvas units, and drawn at their own colour's alpha.
-    if (parent && (parent.scaled || parent.layer)) this.place(parent, ...parent.box.slice(0, 2), parent.node.rect[2], parent.node.rect[3], true);
+    if (parent && (parent.scaled || parent.layer)) {
+      this.place(parent, parent.box[0], parent.box[1], parent.node.rect[2], parent.node.rect[3], true);
+    }
     const resized = !old || old.rect[2] !== node.rect[2] || old.rect[3] !== node.rect[3];
     if (el.parentElement !== parentEl || el._order !== node.order) {
       el._order = node.order;
