@@ -279,7 +279,8 @@ export class Renderer {
       h.img.setAttribute('aria-hidden', 'true');
       h.el.prepend(h.img);
     }
-    h.img.className = image.asset ? `img asset-${image.asset}` : 'img';
+    const look = image.asset ? `img asset-${image.asset}` : 'img';
+    if (h.img.className !== look) h.img.className = look;
     this.paintColour(h);
   }
 
@@ -301,7 +302,7 @@ export class Renderer {
       if (h.img) h.img.after(h.txt);
       else h.el.prepend(h.txt);
     }
-    h.txt.className = `txt ${text.align}`;
+    if (h.txt.className !== `txt ${text.align}`) h.txt.className = `txt ${text.align}`;
     // A count or a clock whose digits changed keeps its width (the font's
     // digits are all one width): if it fitted at its size it still does, and
     // the page need not ask for a layout to know it.
