@@ -62,14 +62,32 @@ BENCHMARK(sceneLoad)->Name("scene_load")->DenseRange(0, kScenes - 1)->Unit(bench
 
 // One frame with nothing tapped, as most frames are: every component's frame
 // step, delayed calls, the advert clock. The window's drawing is not in it.
+// The same frames as bench/web/bench.mjs times in the module: the scene is
+// loaded, settles for two seconds (an advert's load has completed), then five
+// runs of 20,000 frames follow one another in the same game; the figure is
+// the median run's time per frame.
+constexpr int kSettleFrames = 120;
+constexpr int kRunFrames = 20000;
+constexpr int kRuns = 5;
+
 void frameWork(benchmark::State& state) {
   auto host = makeHost();
   if (!host) return state.SkipWithError("the scenes do not load");
   load(*host, static_cast<int>(state.range(0)));
-  for (auto _ : state) host->engine().frame(kFrame);
+  eng::Engine& e = host->engine();
+  for (int i = 0; i < kSettleFrames; ++i) e.frame(kFrame);
+  std::vector<double> perFrameUs;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRunFrames; ++i) e.frame(kFrame);
+    perFrameUs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+                         kRunFrames);
+  }
+  std::sort(perFrameUs.begin(), perFrameUs.end());
+  if (!perFrameUs.empty()) state.counters["median_us"] = perFrameUs[perFrameUs.size() / 2];
   host->log().take();
 }
-BENCHMARK(frameWork)->Name("frame")->DenseRange(0, kScenes - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frameWork)->Name("frame")->DenseRange(0, kScenes - 1)->Iterations(kRuns)->Unit(benchmark::kMicrosecond);
 
 std::filesystem::path scratchDir(const char* what) {
   auto dir = std::filesystem::path(TRIVIA_BENCH_SCRATCH) / (std::string(what) + "-" + std::to_string(::getpid()));

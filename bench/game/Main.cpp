@@ -7,6 +7,12 @@
 // events per second. Targets are reported, not asserted.
 //
 //   trivia_bench [--no-process] [--benchmark_filter=...]
+//   trivia_bench --frames-only [--rounds N]
+//
+// --frames-only compares the game's work in a frame natively and in the
+// module under node, and nothing else: N rounds (default 5), each the seven
+// native scenes and then the module's seven, so that both meet the same
+// moods of a shared machine; medians over the rounds.
 
 #include <benchmark/benchmark.h>
 #include <sys/utsname.h>
@@ -14,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +49,11 @@ class Collector : public benchmark::BenchmarkReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (auto& r : runs) {
       if (r.run_type != Run::RT_Iteration) continue;
-      Result& out = results[r.benchmark_name()];
+      // A benchmark of a fixed iteration count has it in its name
+      // ("frame/3/iterations:5"): it is known by the name without it.
+      std::string name = r.benchmark_name();
+      if (auto at = name.find("/iterations:"); at != std::string::npos) name.erase(at);
+      Result& out = results[name];
       if (r.error_occurred) out.error = r.error_message;
       out.us = r.GetAdjustedRealTime() * multiplier(r.time_unit);
       for (auto& [k, c] : r.counters) out.counters[k] = c.value;
@@ -124,6 +135,14 @@ Medians measure(const std::vector<std::string>& argv, int warmup, int runs) {
 
 std::string verdict(bool ok) { return ok ? "met" : "MISSED"; }
 
+// A frame benchmark's figure: the median run's time per frame (one iteration
+// is a run of many frames).
+template <class Result>
+double frameUs(const Result& r) {
+  auto it = r.counters.find("median_us");
+  return it != r.counters.end() ? it->second : r.us;
+}
+
 void inProcessRows(const Collector& c, std::vector<Row>& rows) {
   auto get = [&](const std::string& name) -> const Collector::Result* {
     auto it = c.results.find(name);
@@ -136,7 +155,7 @@ void inProcessRows(const Collector& c, std::vector<Row>& rows) {
   for (int i = 0; i < 7; ++i)
     if (auto* r = get("frame/" + std::to_string(i)))
       rows.push_back({"scene " + std::to_string(i) + " (" + kSceneNames[i] + ") game work in a frame",
-                      fmt("%.2f us", r->us), "< 20 us", verdict(r->us < 20)});
+                      fmt("%.2f us", frameUs(*r)), "< 20 us", verdict(frameUs(*r) < 20)});
   if (auto* r = get("store_write")) {
     const double med = r->counters.count("median_us") ? r->counters.at("median_us") : r->us;
     const double p99 = r->counters.count("p99_us") ? r->counters.at("p99_us") : 0;
@@ -186,10 +205,10 @@ void webRows(const Collector& c, std::vector<Row>& rows) {
   for (int i = 0; i < 7; ++i) {
     auto* native = c.results.count("frame/" + std::to_string(i)) ? &c.results.at("frame/" + std::to_string(i)) : nullptr;
     const std::string key = "frame_us." + std::to_string(i);
-    if (!native || !native->error.empty() || !v.count(key) || native->us <= 0) continue;
-    const double r = v[key] / native->us;
+    if (!native || !native->error.empty() || !v.count(key) || frameUs(*native) <= 0) continue;
+    const double r = v[key] / frameUs(*native);
     rows.push_back({"scene " + std::to_string(i) + " (" + kSceneNames[i] + ") game work in a frame, module under node",
-                    fmt("%.2f us", v[key]) + fmt(" vs native %.2f us", native->us) + fmt(" = %.1fx", r),
+                    fmt("%.2f us", v[key]) + fmt(" vs native %.2f us", frameUs(*native)) + fmt(" = %.1fx", r),
                     "<= 2x native", verdict(r <= 2)});
   }
 }
@@ -309,15 +328,76 @@ void print(const std::vector<Row>& rows) {
 
 }  // namespace
 
+namespace {
+
+// The module's frame_us rows of bench/web/bench.mjs --frames-only, by scene.
+std::map<int, double> moduleFrames() {
+  const std::string dir = TRIVIA_WEB_BUILD;
+  const std::string out = (std::filesystem::temp_directory_path() / ("trivia-bench-frames-" + std::to_string(::getpid())))
+                              .string();
+  const std::string cmd = "node " TRIVIA_WEB_BENCH " " + dir + " --frames-only > " + out + " 2>&1";
+  std::map<int, double> v;
+  if (std::system(cmd.c_str()) == 0) {
+    std::ifstream in(out);
+    std::string key;
+    double value = 0;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      if (words >> key >> value && key.rfind("frame_us.", 0) == 0) v[std::atoi(key.c_str() + 9)] = value;
+    }
+  }
+  std::filesystem::remove(out);
+  return v;
+}
+
+int framesOnly(int rounds) {
+  if (std::string(TRIVIA_WEB_BUILD).empty() ||
+      ::access((std::string(TRIVIA_WEB_BUILD) + "/site/trivia.wasm").c_str(), R_OK) != 0) {
+    std::fprintf(stderr, "no web build (make web)\n");
+    return 1;
+  }
+  std::map<int, std::vector<double>> native, module, ratio;
+  for (int round = 0; round < rounds; ++round) {
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    const std::map<int, double> m = moduleFrames();
+    for (int i = 0; i < 7; ++i) {
+      auto it = collector.results.find("frame/" + std::to_string(i));
+      if (it == collector.results.end() || !it->second.error.empty() || !m.count(i)) continue;
+      const double n = frameUs(it->second);
+      native[i].push_back(n);
+      module[i].push_back(m.at(i));
+      ratio[i].push_back(m.at(i) / n);
+    }
+  }
+  std::fprintf(stderr, "\n");
+  std::printf("The game's work in one frame, module under node against native: medians of %d interleaved rounds\n",
+              rounds);
+  std::printf("| scene | module | native | ratio (median) | ratio (worst round) |\n|---|---|---|---|---|\n");
+  for (auto& [i, r] : ratio)
+    std::printf("| %d %s | %.4f us | %.4f us | %.2fx | %.2fx |\n", i, kSceneNames[i], median(module[i]),
+                median(native[i]), median(r), *std::max_element(r.begin(), r.end()));
+  return ratio.size() == 7 ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   bool process = true;
+  bool frames = false;
+  int rounds = 5;
   std::vector<char*> args;
+  static char filter[] = "--benchmark_filter=^frame/";
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-process") == 0) process = false;
+    else if (std::strcmp(argv[i], "--frames-only") == 0) frames = true;
+    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
     else args.push_back(argv[i]);
   }
+  if (frames) args.push_back(filter);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
+  if (frames) return framesOnly(rounds);
   std::fprintf(stderr, "measuring");
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
