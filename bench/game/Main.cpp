@@ -10,12 +10,15 @@
 //   trivia_bench --frames-only [--rounds N]
 //
 // --frames-only compares the game's work in a frame natively and in the
-// module under node, and nothing else: N rounds (default 5), each the seven
-// native scenes and then the module's seven, so that both meet the same
-// moods of a shared machine; medians over the rounds.
+// module under node, and nothing else: N runs of each scene (default 15),
+// native and module alternating run by run, so that both meet the same moods
+// of a shared machine, both pinned to the processor it started on; medians
+// over the runs.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/game/FrameRuns.h"
 #include "bench/game/Process.h"
 
 namespace {
@@ -330,54 +334,106 @@ void print(const std::vector<Row>& rows) {
 
 namespace {
 
-// The module's frame_us rows of bench/web/bench.mjs --frames-only, by scene.
-std::map<int, double> moduleFrames() {
-  const std::string dir = TRIVIA_WEB_BUILD;
-  const std::string out = (std::filesystem::temp_directory_path() / ("trivia-bench-frames-" + std::to_string(::getpid())))
-                              .string();
-  const std::string cmd = "node " TRIVIA_WEB_BENCH " " + dir + " --frames-only > " + out + " 2>&1";
-  std::map<int, double> v;
-  if (std::system(cmd.c_str()) == 0) {
-    std::ifstream in(out);
-    std::string key;
-    double value = 0;
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream words(line);
-      if (words >> key >> value && key.rfind("frame_us.", 0) == 0) v[std::atoi(key.c_str() + 9)] = value;
+// bench.mjs --serve under node, answering one timed run of a scene's game at
+// a time over two pipes.
+class ModuleRuns {
+ public:
+  ModuleRuns() {
+    int toNode[2], fromNode[2];
+    if (::pipe(toNode) != 0 || ::pipe(fromNode) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(toNode[0], 0);
+      ::dup2(fromNode[1], 1);
+      ::close(toNode[1]);
+      ::close(fromNode[0]);
+      ::execlp("node", "node", TRIVIA_WEB_BENCH, TRIVIA_WEB_BUILD, "--serve", static_cast<char*>(nullptr));
+      ::_exit(127);
     }
+    ::close(toNode[0]);
+    ::close(fromNode[1]);
+    to_ = ::fdopen(toNode[1], "w");
+    from_ = ::fdopen(fromNode[0], "r");
+    char line[64];
+    ready_ = from_ && std::fgets(line, sizeof line, from_) && std::strncmp(line, "ready", 5) == 0;
   }
-  std::filesystem::remove(out);
-  return v;
-}
+  ~ModuleRuns() {
+    if (to_) std::fclose(to_);
+    if (from_) std::fclose(from_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  bool ready() const { return ready_; }
+  double run(int scene) {  // microseconds per frame; 0 when node did not answer
+    char line[64];
+    std::fprintf(to_, "%d\n", scene);
+    std::fflush(to_);
+    return std::fgets(line, sizeof line, from_) ? std::atof(line) : 0;
+  }
 
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+  bool ready_ = false;
+};
+
+// Native and module runs of each scene's game alternate one by one (each
+// side first in every other round), so that a busy moment of the shared
+// machine falls on both alike; a pair's ratio is its module run over its
+// native run.
 int framesOnly(int rounds) {
   if (std::string(TRIVIA_WEB_BUILD).empty() ||
       ::access((std::string(TRIVIA_WEB_BUILD) + "/site/trivia.wasm").c_str(), R_OK) != 0) {
     std::fprintf(stderr, "no web build (make web)\n");
     return 1;
   }
-  std::map<int, std::vector<double>> native, module, ratio;
-  for (int round = 0; round < rounds; ++round) {
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    const std::map<int, double> m = moduleFrames();
-    for (int i = 0; i < 7; ++i) {
-      auto it = collector.results.find("frame/" + std::to_string(i));
-      if (it == collector.results.end() || !it->second.error.empty() || !m.count(i)) continue;
-      const double n = frameUs(it->second);
-      native[i].push_back(n);
-      module[i].push_back(m.at(i));
-      ratio[i].push_back(m.at(i) / n);
+  // Both on this one processor (node inherits it): the other processors of a
+  // shared machine come and go under load, and a process woken on another
+  // one runs its first milliseconds slower.
+  const int cpu = ::sched_getcpu();
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  if (cpu >= 0) CPU_SET(cpu, &one);
+  if (cpu < 0 || ::sched_setaffinity(0, sizeof one, &one) != 0) std::fprintf(stderr, "(not pinned to one processor)\n");
+  ModuleRuns module;
+  if (!module.ready()) {
+    std::fprintf(stderr, "bench.mjs --serve did not start\n");
+    return 1;
+  }
+  std::vector<std::unique_ptr<bench::FrameRuns>> games;
+  for (int i = 0; i < 7; ++i) {
+    games.push_back(bench::FrameRuns::settled(i));
+    if (!games.back()) {
+      std::fprintf(stderr, "the scenes do not load\n");
+      return 1;
     }
   }
-  std::fprintf(stderr, "\n");
-  std::printf("The game's work in one frame, module under node against native: medians of %d interleaved rounds\n",
-              rounds);
-  std::printf("| scene | module | native | ratio (median) | ratio (worst round) |\n|---|---|---|---|---|\n");
-  for (auto& [i, r] : ratio)
-    std::printf("| %d %s | %.4f us | %.4f us | %.2fx | %.2fx |\n", i, kSceneNames[i], median(module[i]),
-                median(native[i]), median(r), *std::max_element(r.begin(), r.end()));
-  return ratio.size() == 7 ? 0 : 1;
+  std::vector<std::vector<double>> native(7), web(7), ratio(7);
+  for (int round = 0; round < rounds; ++round)
+    for (int i = 0; i < 7; ++i) {
+      double n = 0, m = 0;
+      if (round % 2 == 0) n = games[i]->run(), m = module.run(i);
+      else m = module.run(i), n = games[i]->run();
+      if (n <= 0 || m <= 0) {
+        std::fprintf(stderr, "no answer from the module\n");
+        return 1;
+      }
+      native[i].push_back(n);
+      web[i].push_back(m);
+      ratio[i].push_back(m / n);
+    }
+  std::printf("The game's work in one frame, module under node against native: %d runs of %d frames a scene,\n"
+              "native and module alternating run by run on processor %d; medians, and the ratio of the worst\n"
+              "fifth of pairs\n",
+              rounds, bench::kRunFrames, cpu);
+  std::printf("| scene | module | native | ratio (median) | ratio (80th percentile) |\n|---|---|---|---|---|\n");
+  for (int i = 0; i < 7; ++i) {
+    std::vector<double> r = ratio[i];
+    std::sort(r.begin(), r.end());
+    std::printf("| %d %s | %.4f us | %.4f us | %.2fx | %.2fx |\n", i, kSceneNames[i], median(web[i]), median(native[i]),
+                median(r), r[std::min(r.size() - 1, r.size() * 4 / 5)]);
+  }
+  return 0;
 }
 
 }  // namespace
@@ -385,19 +441,17 @@ int framesOnly(int rounds) {
 int main(int argc, char** argv) {
   bool process = true;
   bool frames = false;
-  int rounds = 5;
+  int rounds = 15;
   std::vector<char*> args;
-  static char filter[] = "--benchmark_filter=^frame/";
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-process") == 0) process = false;
     else if (std::strcmp(argv[i], "--frames-only") == 0) frames = true;
     else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
     else args.push_back(argv[i]);
   }
-  if (frames) args.push_back(filter);
+  if (frames) return framesOnly(rounds);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  if (frames) return framesOnly(rounds);
   std::fprintf(stderr, "measuring");
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);

@@ -6,13 +6,20 @@
 //   frame_us.<scene>               the game's work in one frame of each scene, under node
 //
 //   node bench.mjs <build-web> [--frames-only]   (--frames-only: the frame_us rows alone)
+//   node bench.mjs <build-web> --serve
+//
+// --serve is trivia_bench --frames-only's other half: once warm it prints
+// "ready", then answers each line "<scene>" with one timed run of that
+// scene's game (microseconds per frame), so that native runs and the
+// module's can alternate one by one.
 import fs from 'node:fs';
 import zlib from 'node:zlib';
 import { spawnSync } from 'node:child_process';
 import { openTrivia } from '../../frontends/web/js/trivia.js';
 
 const dir = process.argv[2];
-const framesOnly = process.argv.includes('--frames-only');
+const serve = process.argv.includes('--serve');
+const framesOnly = serve || process.argv.includes('--frames-only');
 const wasm = fs.readFileSync(`${dir}/site/trivia.wasm`);
 // The player of bench/game/GameBench.cpp's makeHost: a language chosen,
 // level 1 picked, two levels open, gold to spare; so no scene sends the game
@@ -68,6 +75,7 @@ if (!framesOnly) await startRows();
 const settle = 120;
 const frames = 20000;
 const timedRuns = 5;
+const leadIn = 2000;
 // One compiled module for every scene: code that V8 has optimised for one
 // scene stays optimised for the next, as native code is from the start.
 const compiled = new WebAssembly.Module(wasm);
@@ -87,13 +95,26 @@ for (let scene = 0; scene < 7; ++scene) {
   const g = await settled(scene);
   for (let k = 0; k < timedRuns; ++k) g.command(`frames ${frames}`);
 }
+const timedRun = (g) => {
+  g.command(`frames ${leadIn}`);
+  const t0 = process.hrtime.bigint();
+  g.command(`frames ${frames}`);
+  return Number(process.hrtime.bigint() - t0) / 1e3 / frames;
+};
+if (serve) {
+  const games = [];
+  for (let scene = 0; scene < 7; ++scene) games.push(await settled(scene));
+  console.log('ready');
+  const { createInterface } = await import('node:readline');
+  for await (const line of createInterface({ input: process.stdin })) {
+    const g = games[Number(line)];
+    console.log(g ? timedRun(g).toFixed(5) : 'error: no such scene');
+  }
+  process.exit(0);
+}
 for (let scene = 0; scene < 7; ++scene) {
   const g = await settled(scene);
   const samples = [];
-  for (let k = 0; k < timedRuns; ++k) {
-    const t0 = process.hrtime.bigint();
-    g.command(`frames ${frames}`);
-    samples.push(Number(process.hrtime.bigint() - t0) / 1e3 / frames);
-  }
+  for (let k = 0; k < timedRuns; ++k) samples.push(timedRun(g));
   console.log(`frame_us.${scene} ${median(samples).toFixed(4)}`);
 }
