@@ -36,7 +36,9 @@ class Object {
       if (!o->active_) return false;
     return true;
   }
-  void setActive(bool shown) {
+  // Inlined even where the module is built for size: components show or
+  // hide their panels in every frame, and a call costs more than this.
+  [[gnu::always_inline]] void setActive(bool shown) {
     if (active_ == shown) return;
     active_ = shown;
     ++*shownChanges_;  // the engine's frame asks activeInHierarchy() again

@@ -72,7 +72,7 @@ class StoreWatch {
  public:
   // Asked every frame: it reads the count directly rather than through
   // writeCount()'s optional, which the web build returns through memory.
-  bool changed(const Store& store) {
+  [[gnu::always_inline]] bool changed(const Store& store) {
     if (looked_ && store.counts_ && store.writes_ == seen_) return false;
     looked_ = true;
     seen_ = store.writes_;  // 0 for a store that does not count
