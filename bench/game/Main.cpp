@@ -7,7 +7,7 @@
 // events per second. Targets are reported, not asserted.
 //
 //   trivia_bench [--no-process] [--benchmark_filter=...]
-//   trivia_bench --frames-only [--rounds N]
+//   trivia_bench --frames-only [--rounds N]    (TRIVIA_BENCH_WEB_BUILD=DIR: another web build's module)
 //
 // --frames-only compares the game's work in a frame natively and in the
 // module under node, and nothing else: N runs of each scene (default 15),
@@ -334,6 +334,13 @@ void print(const std::vector<Row>& rows) {
 
 namespace {
 
+// The web build whose module is measured: TRIVIA_BENCH_WEB_BUILD if set (to
+// compare two builds of the module side by side), else make bench's.
+std::string webBuild() {
+  const char* dir = std::getenv("TRIVIA_BENCH_WEB_BUILD");
+  return dir && *dir ? dir : TRIVIA_WEB_BUILD;
+}
+
 // bench.mjs --serve under node, answering one timed run of a scene's game at
 // a time over two pipes.
 class ModuleRuns {
@@ -347,7 +354,8 @@ class ModuleRuns {
       ::dup2(fromNode[1], 1);
       ::close(toNode[1]);
       ::close(fromNode[0]);
-      ::execlp("node", "node", TRIVIA_WEB_BENCH, TRIVIA_WEB_BUILD, "--serve", static_cast<char*>(nullptr));
+      const std::string dir = webBuild();
+      ::execlp("node", "node", TRIVIA_WEB_BENCH, dir.c_str(), "--serve", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(toNode[0]);
@@ -382,8 +390,7 @@ class ModuleRuns {
 // machine falls on both alike; a pair's ratio is its module run over its
 // native run.
 int framesOnly(int rounds) {
-  if (std::string(TRIVIA_WEB_BUILD).empty() ||
-      ::access((std::string(TRIVIA_WEB_BUILD) + "/site/trivia.wasm").c_str(), R_OK) != 0) {
+  if (webBuild().empty() || ::access((webBuild() + "/site/trivia.wasm").c_str(), R_OK) != 0) {
     std::fprintf(stderr, "no web build (make web)\n");
     return 1;
   }
