@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/game/FrameRuns.h"
 #include "engine/Host.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeInfo.h"
@@ -62,14 +63,21 @@ BENCHMARK(sceneLoad)->Name("scene_load")->DenseRange(0, kScenes - 1)->Unit(bench
 
 // One frame with nothing tapped, as most frames are: every component's frame
 // step, delayed calls, the advert clock. The window's drawing is not in it.
+// The same frames as bench/web/bench.mjs times in the module (FrameRuns.h):
+// the figure is the median run's time per frame.
 void frameWork(benchmark::State& state) {
-  auto host = makeHost();
-  if (!host) return state.SkipWithError("the scenes do not load");
-  load(*host, static_cast<int>(state.range(0)));
-  for (auto _ : state) host->engine().frame(kFrame);
-  host->log().take();
+  auto game = bench::FrameRuns::settled(static_cast<int>(state.range(0)));
+  if (!game) return state.SkipWithError("the scenes do not load");
+  std::vector<double> perFrameUs;
+  for (auto _ : state) perFrameUs.push_back(game->run());
+  std::sort(perFrameUs.begin(), perFrameUs.end());
+  if (!perFrameUs.empty()) state.counters["median_us"] = perFrameUs[perFrameUs.size() / 2];
 }
-BENCHMARK(frameWork)->Name("frame")->DenseRange(0, kScenes - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frameWork)
+    ->Name("frame")
+    ->DenseRange(0, kScenes - 1)
+    ->Iterations(bench::kFrameRuns)
+    ->Unit(benchmark::kMicrosecond);
 
 std::filesystem::path scratchDir(const char* what) {
   auto dir = std::filesystem::path(TRIVIA_BENCH_SCRATCH) / (std::string(what) + "-" + std::to_string(::getpid()));
@@ -169,3 +177,28 @@ void levelGame(benchmark::State& state) {
 BENCHMARK(levelGame)->Name("level_game")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace bench {
+
+FrameRuns::FrameRuns(std::unique_ptr<eng::Host> host) : host_(std::move(host)) {}
+FrameRuns::~FrameRuns() = default;
+
+std::unique_ptr<FrameRuns> FrameRuns::settled(int scene) {
+  auto host = makeHost();
+  if (!host) return nullptr;
+  load(*host, scene);
+  for (int i = 0; i < kSettleFrames; ++i) host->engine().frame(kFrame);
+  return std::unique_ptr<FrameRuns>(new FrameRuns(std::move(host)));
+}
+
+double FrameRuns::run() {
+  eng::Engine& e = host_->engine();
+  for (int i = 0; i < kLeadInFrames; ++i) e.frame(kFrame);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRunFrames; ++i) e.frame(kFrame);
+  const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  host_->log().take();
+  return us / kRunFrames;
+}
+
+}  // namespace bench

@@ -7,13 +7,23 @@
 // events per second. Targets are reported, not asserted.
 //
 //   trivia_bench [--no-process] [--benchmark_filter=...]
+//   trivia_bench --frames-only [--rounds N]    (TRIVIA_BENCH_WEB_BUILD=DIR: another web build's module)
+//
+// --frames-only compares the game's work in a frame natively and in the
+// module under node, and nothing else: N runs of each scene (default 15),
+// native and module alternating run by run, so that both meet the same moods
+// of a shared machine, both pinned to the processor it started on; medians
+// over the runs.
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/game/FrameRuns.h"
 #include "bench/game/Process.h"
 
 namespace {
@@ -42,7 +53,11 @@ class Collector : public benchmark::BenchmarkReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (auto& r : runs) {
       if (r.run_type != Run::RT_Iteration) continue;
-      Result& out = results[r.benchmark_name()];
+      // A benchmark of a fixed iteration count has it in its name
+      // ("frame/3/iterations:5"): it is known by the name without it.
+      std::string name = r.benchmark_name();
+      if (auto at = name.find("/iterations:"); at != std::string::npos) name.erase(at);
+      Result& out = results[name];
       if (r.error_occurred) out.error = r.error_message;
       out.us = r.GetAdjustedRealTime() * multiplier(r.time_unit);
       for (auto& [k, c] : r.counters) out.counters[k] = c.value;
@@ -124,6 +139,14 @@ Medians measure(const std::vector<std::string>& argv, int warmup, int runs) {
 
 std::string verdict(bool ok) { return ok ? "met" : "MISSED"; }
 
+// A frame benchmark's figure: the median run's time per frame (one iteration
+// is a run of many frames).
+template <class Result>
+double frameUs(const Result& r) {
+  auto it = r.counters.find("median_us");
+  return it != r.counters.end() ? it->second : r.us;
+}
+
 void inProcessRows(const Collector& c, std::vector<Row>& rows) {
   auto get = [&](const std::string& name) -> const Collector::Result* {
     auto it = c.results.find(name);
@@ -136,7 +159,7 @@ void inProcessRows(const Collector& c, std::vector<Row>& rows) {
   for (int i = 0; i < 7; ++i)
     if (auto* r = get("frame/" + std::to_string(i)))
       rows.push_back({"scene " + std::to_string(i) + " (" + kSceneNames[i] + ") game work in a frame",
-                      fmt("%.2f us", r->us), "< 20 us", verdict(r->us < 20)});
+                      fmt("%.2f us", frameUs(*r)), "< 20 us", verdict(frameUs(*r) < 20)});
   if (auto* r = get("store_write")) {
     const double med = r->counters.count("median_us") ? r->counters.at("median_us") : r->us;
     const double p99 = r->counters.count("p99_us") ? r->counters.at("p99_us") : 0;
@@ -186,10 +209,10 @@ void webRows(const Collector& c, std::vector<Row>& rows) {
   for (int i = 0; i < 7; ++i) {
     auto* native = c.results.count("frame/" + std::to_string(i)) ? &c.results.at("frame/" + std::to_string(i)) : nullptr;
     const std::string key = "frame_us." + std::to_string(i);
-    if (!native || !native->error.empty() || !v.count(key) || native->us <= 0) continue;
-    const double r = v[key] / native->us;
+    if (!native || !native->error.empty() || !v.count(key) || frameUs(*native) <= 0) continue;
+    const double r = v[key] / frameUs(*native);
     rows.push_back({"scene " + std::to_string(i) + " (" + kSceneNames[i] + ") game work in a frame, module under node",
-                    fmt("%.2f us", v[key]) + fmt(" vs native %.2f us", native->us) + fmt(" = %.1fx", r),
+                    fmt("%.2f us", v[key]) + fmt(" vs native %.2f us", frameUs(*native)) + fmt(" = %.1fx", r),
                     "<= 2x native", verdict(r <= 2)});
   }
 }
@@ -309,13 +332,131 @@ void print(const std::vector<Row>& rows) {
 
 }  // namespace
 
+namespace {
+
+// The web build whose module is measured: TRIVIA_BENCH_WEB_BUILD if set (to
+// compare two builds of the module side by side), else make bench's.
+std::string webBuild() {
+  const char* dir = std::getenv("TRIVIA_BENCH_WEB_BUILD");
+  return dir && *dir ? dir : TRIVIA_WEB_BUILD;
+}
+
+// bench.mjs --serve under node, answering one timed run of a scene's game at
+// a time over two pipes.
+class ModuleRuns {
+ public:
+  ModuleRuns() {
+    int toNode[2], fromNode[2];
+    if (::pipe(toNode) != 0 || ::pipe(fromNode) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(toNode[0], 0);
+      ::dup2(fromNode[1], 1);
+      ::close(toNode[1]);
+      ::close(fromNode[0]);
+      const std::string dir = webBuild();
+      ::execlp("node", "node", TRIVIA_WEB_BENCH, dir.c_str(), "--serve", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(toNode[0]);
+    ::close(fromNode[1]);
+    to_ = ::fdopen(toNode[1], "w");
+    from_ = ::fdopen(fromNode[0], "r");
+    char line[64];
+    ready_ = from_ && std::fgets(line, sizeof line, from_) && std::strncmp(line, "ready", 5) == 0;
+  }
+  ~ModuleRuns() {
+    if (to_) std::fclose(to_);
+    if (from_) std::fclose(from_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  bool ready() const { return ready_; }
+  double run(int scene) {  // microseconds per frame; 0 when node did not answer
+    char line[64];
+    std::fprintf(to_, "%d\n", scene);
+    std::fflush(to_);
+    return std::fgets(line, sizeof line, from_) ? std::atof(line) : 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+  bool ready_ = false;
+};
+
+// Native and module runs of each scene's game alternate one by one (each
+// side first in every other round), so that a busy moment of the shared
+// machine falls on both alike; a pair's ratio is its module run over its
+// native run.
+int framesOnly(int rounds) {
+  if (webBuild().empty() || ::access((webBuild() + "/site/trivia.wasm").c_str(), R_OK) != 0) {
+    std::fprintf(stderr, "no web build (make web)\n");
+    return 1;
+  }
+  // Both on this one processor (node inherits it): the other processors of a
+  // shared machine come and go under load, and a process woken on another
+  // one runs its first milliseconds slower.
+  const int cpu = ::sched_getcpu();
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  if (cpu >= 0) CPU_SET(cpu, &one);
+  if (cpu < 0 || ::sched_setaffinity(0, sizeof one, &one) != 0) std::fprintf(stderr, "(not pinned to one processor)\n");
+  ModuleRuns module;
+  if (!module.ready()) {
+    std::fprintf(stderr, "bench.mjs --serve did not start\n");
+    return 1;
+  }
+  std::vector<std::unique_ptr<bench::FrameRuns>> games;
+  for (int i = 0; i < 7; ++i) {
+    games.push_back(bench::FrameRuns::settled(i));
+    if (!games.back()) {
+      std::fprintf(stderr, "the scenes do not load\n");
+      return 1;
+    }
+  }
+  std::vector<std::vector<double>> native(7), web(7), ratio(7);
+  for (int round = 0; round < rounds; ++round)
+    for (int i = 0; i < 7; ++i) {
+      double n = 0, m = 0;
+      if (round % 2 == 0) n = games[i]->run(), m = module.run(i);
+      else m = module.run(i), n = games[i]->run();
+      if (n <= 0 || m <= 0) {
+        std::fprintf(stderr, "no answer from the module\n");
+        return 1;
+      }
+      native[i].push_back(n);
+      web[i].push_back(m);
+      ratio[i].push_back(m / n);
+    }
+  std::printf("The game's work in one frame, module under node against native: %d runs of %d frames a scene,\n"
+              "native and module alternating run by run on processor %d; medians, and the ratio of the worst\n"
+              "fifth of pairs\n",
+              rounds, bench::kRunFrames, cpu);
+  std::printf("| scene | module | native | ratio (median) | ratio (80th percentile) |\n|---|---|---|---|---|\n");
+  for (int i = 0; i < 7; ++i) {
+    std::vector<double> r = ratio[i];
+    std::sort(r.begin(), r.end());
+    std::printf("| %d %s | %.4f us | %.4f us | %.2fx | %.2fx |\n", i, kSceneNames[i], median(web[i]), median(native[i]),
+                median(r), r[std::min(r.size() - 1, r.size() * 4 / 5)]);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   bool process = true;
+  bool frames = false;
+  int rounds = 15;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-process") == 0) process = false;
+    else if (std::strcmp(argv[i], "--frames-only") == 0) frames = true;
+    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
     else args.push_back(argv[i]);
   }
+  if (frames) return framesOnly(rounds);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   std::fprintf(stderr, "measuring");

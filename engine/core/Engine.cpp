@@ -112,34 +112,6 @@ bool Engine::requestScene(int index) {
   return true;
 }
 
-bool Engine::paused() const { return services_.ads && ads().showing() != nullptr; }
-
-void Engine::run(double seconds, const FrameInput& input, const std::function<void()>* draw) {
-  ++frames_;
-  const bool covered = paused();
-  delta_ = covered ? 0.0 : std::clamp(seconds, 0.0, kMaxFrameSeconds);
-  back_ = !covered && input.back;
-  if (!covered) {
-    time_ += delta_;
-    if (input.tap) tap(*input.tap);
-    runFrameSteps();
-    if (!calls_.empty()) runDueCalls();
-  }
-  if (services_.ads) {
-    ads().advance(delta_);
-    ads().waitForNotifications();
-  }
-  mainThread_.drain();
-  flushDestruction();
-  if (draw) (*draw)();
-  if (requested_ >= 0) {
-    int next = requested_;
-    requested_ = -1;
-    load(next);
-  }
-  back_ = false;
-}
-
 void Engine::tap(Vec2 point) {
   Button* b = buttonAt(point);
   if (!b || !b->interactable) return;
@@ -163,18 +135,11 @@ Button* Engine::buttonAt(Vec2 point) const {
   return hit;
 }
 
-void Engine::runFrameSteps() {
-  // In the walk's own order; an object hidden (or shown) by an earlier step of
-  // this frame is skipped (or stepped), as a walk of the tree would find it.
-  for (std::size_t i = 0; i < stepping_.size(); ++i)
-    if (stepping_[i]->object().activeInHierarchy()) stepping_[i]->frame();
-}
-
 void Engine::collectStepping() {
   stepping_.clear();
   std::function<void(Object&)> visit = [&](Object& o) {
     for (auto& c : o.components_)
-      if (c->type().steps) stepping_.push_back(c.get());
+      if (c->type().steps) stepping_.push_back({~shownChanges_, c.get(), false});
     for (auto& child : o.children_) visit(*child);
   };
   for (auto& r : roots_) visit(*r);
@@ -187,26 +152,6 @@ void Engine::invoke(Component& component, std::string_view method, double second
     ENG_ASSERT(m, msg.c_str());
   }
   calls_.push_back({&component, m, time_ + seconds, callOrder_++});
-}
-
-void Engine::runDueCalls() {
-  // A call is due once game time has reached it; the tolerance absorbs the
-  // rounding of summed 1/60 s frames.
-  constexpr double kTolerance = 1e-9;
-  // Most frames have no call due: they are done without building a list.
-  if (std::none_of(calls_.begin(), calls_.end(), [&](const Call& c) { return !(c.due > time_ + kTolerance); })) return;
-  std::vector<Call> due;
-  std::erase_if(calls_, [&](const Call& c) {
-    if (c.due > time_ + kTolerance) return false;
-    due.push_back(c);
-    return true;
-  });
-  std::sort(due.begin(), due.end(), [](const Call& a, const Call& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
-  // A call may request a scene; the others due in this frame still run, as
-  // the scene is left only at the end of the frame.
-  for (auto& c : due) c.method->call(*c.component);
 }
 
 void Engine::destroy(Object& object) {

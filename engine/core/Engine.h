@@ -111,6 +111,8 @@ class Engine {
   std::size_t pendingCalls() const { return calls_.size(); }
 
  private:
+  friend class Object;
+
   struct Call {
     Component* component;
     const MethodInfo* method;
@@ -135,8 +137,17 @@ class Engine {
   std::vector<Call> calls_;
   // The components whose frame() does something, in the order of a
   // depth-first walk (most components have none: walking every object each
-  // frame to find the few was most of a frame's work).
-  std::vector<Component*> stepping_;
+  // frame to find the few was most of a frame's work), each with whether its
+  // object is shown in the hierarchy as of `checkedAt` shown/hidden changes:
+  // most frames change none, and walking up every parent to find that out
+  // was the rest.
+  struct Step {
+    uint64_t checkedAt;
+    Component* component;
+    bool shown;
+  };
+  std::vector<Step> stepping_;
+  uint64_t shownChanges_ = 0;  // objects shown or hidden so far (Object::setActive)
   uint64_t callOrder_ = 0;
   int index_ = -1;
   int requested_ = -1;

@@ -7,7 +7,7 @@
 namespace eng {
 
 Object::Object(Engine& engine, std::string name, Object* parent)
-    : engine_(engine), name_(std::move(name)), parent_(parent) {}
+    : engine_(engine), shownChanges_(&engine.shownChanges_), name_(std::move(name)), parent_(parent) {}
 
 Object::~Object() = default;
 

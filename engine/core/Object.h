@@ -4,6 +4,7 @@
 // widgets, its components and its children (in drawing order).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,7 +36,13 @@ class Object {
       if (!o->active_) return false;
     return true;
   }
-  void setActive(bool shown) { active_ = shown; }
+  // Inlined even where the module is built for size: components show or
+  // hide their panels in every frame, and a call costs more than this.
+  [[gnu::always_inline]] void setActive(bool shown) {
+    if (active_ == shown) return;
+    active_ = shown;
+    ++*shownChanges_;  // the engine's frame asks activeInHierarchy() again
+  }
 
   Object* parent() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }
@@ -67,6 +74,7 @@ class Object {
   friend class SceneBuilder;
 
   Engine& engine_;
+  uint64_t* shownChanges_;  // the engine's count of shown/hidden changes
   std::string name_;
   std::string tag_;
   Object* parent_;

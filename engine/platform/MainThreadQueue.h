@@ -23,7 +23,9 @@ class MainThreadQueue {
   }
 
  private:
-  void drainPosted() {
+  // Kept out of line, so that the look every frame takes stays small enough
+  // to be inlined into the frame.
+  [[gnu::noinline]] void drainPosted() {
     std::vector<std::function<void()>> now;
     {
       Mutex::Hold hold(mutex_);

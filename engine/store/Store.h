@@ -43,6 +43,7 @@ class Store {
   void counted() { ++writes_; }
 
  private:
+  friend class StoreWatch;
   bool counts_ = false;
   uint64_t writes_ = 0;
 };
@@ -69,11 +70,12 @@ class CountingStore final : public Store {
 // does not count its writes.
 class StoreWatch {
  public:
-  bool changed(const Store& store) {
-    const std::optional<uint64_t> count = store.writeCount();
-    if (looked_ && count && *count == seen_) return false;
+  // Asked every frame: it reads the count directly rather than through
+  // writeCount()'s optional, which the web build returns through memory.
+  [[gnu::always_inline]] bool changed(const Store& store) {
+    if (looked_ && store.counts_ && store.writes_ == seen_) return false;
     looked_ = true;
-    seen_ = count.value_or(0);
+    seen_ = store.writes_;  // 0 for a store that does not count
     return true;
   }
 

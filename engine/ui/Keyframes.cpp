@@ -42,8 +42,14 @@ void Keyframes::created() {
 void Keyframes::frame() {
   if (!valid_) return;
   time_ += static_cast<float>(engine().delta());
-  if (loop_ && duration_ > 0) time_ = std::fmod(time_, duration_);
-  else time_ = std::min(time_, duration_);
+  if (loop_ && duration_ > 0) {
+    // A frame is shorter than a cycle: time_ passes the cycle's end by less
+    // than one cycle, and then time_ - duration_ is exact (both are within a
+    // factor of two) and equals fmod, which a frame need not call.
+    if (time_ >= duration_) time_ = time_ < 2 * duration_ ? time_ - duration_ : std::fmod(time_, duration_);
+  } else {
+    time_ = std::min(time_, duration_);
+  }
   apply();
 }
 

@@ -105,6 +105,41 @@ TEST(Engine, FrameStepsFindTheTreeAsEarlierStepsOfTheFrameLeftIt) {
   EXPECT_EQ(lines(g), (std::vector<std::string>{"deep frame"}));
 }
 
+// Whether an object is shown is found once and kept until some object is
+// shown or hidden: a change anywhere above a stepping component, made
+// between frames, is seen at the next frame, and so is one undone.
+TEST(Engine, FrameStepsFollowParentsShownOrHiddenBetweenFrames) {
+  SnippetGame g({R"({"name": "A", "objects": [
+      {"name": "Root", "children": [{"name": "Mid", "children": [
+        {"name": "Leaf", "components": [{"type": "Probe", "label": "leaf"}]}]}]},
+      {"name": "Other"}]})"});
+  g.engine->start();
+  struct Case {
+    const char* path;  // the object shown or hidden before the frame (nullptr: none)
+    bool shown;
+    bool stepped;
+  };
+  const Case cases[] = {
+      {nullptr, true, true},           {nullptr, true, true},        {"Root", false, false},
+      {nullptr, true, false},          {"Root", true, true},         {"Other", false, true},
+      {"Root/Mid", false, false},      {"Root/Mid", false, false},   {"Root", false, false},
+      {"Root/Mid", true, false},       {"Root", true, true},         {"Root/Mid/Leaf", false, false},
+      {"Root/Mid/Leaf", true, true},
+  };
+
+  lines(g);
+  int n = 0;
+  for (const Case& c : cases) {
+    if (c.path) {
+      eng::Object* o = g.engine->find(c.path);
+      ASSERT_NE(o, nullptr) << c.path;
+      o->setActive(c.shown);
+    }
+    g.frames(1);
+    EXPECT_EQ(has(lines(g), "leaf frame"), c.stepped) << "frame " << ++n;
+  }
+}
+
 TEST(Engine, SceneRequestTakesEffectAfterTheFrame) {
   SnippetGame g({R"({"name": "A", "objects": [
       {"name": "P", "components": [{"type": "Probe", "label": "p", "requestOnFrame": 1}]}]})",

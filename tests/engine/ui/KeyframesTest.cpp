@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/ui/Keyframes.h"
@@ -66,6 +67,24 @@ TEST(Keyframes, WithoutLoopItHoldsTheLastKey) {
   EXPECT_NEAR(s.rect.w, 200, 1e-3);
   EXPECT_NEAR(s.alpha, 0.8, 1e-6);
   EXPECT_FLOAT_EQ(g.engine->find("Emblem")->component<eng::Keyframes>()->time(), 1.0f);
+}
+
+// The cycle's clock is the summed frame time modulo the cycle, exactly as
+// fmod gives it, for a cycle longer than a frame, one between one and two
+// frames long, and one shorter than a frame.
+TEST(Keyframes, ALoopsClockIsTheSummedFramesModuloTheCycle) {
+  for (const float duration : {2.0f, 0.025f, 0.01f}) {
+    SnippetGame g({scene(R"("times": [0], "x": [0], "duration": )" + std::to_string(duration))});
+    g.engine->start();
+    const auto* k = g.engine->find("Emblem")->component<eng::Keyframes>();
+    const float step = static_cast<float>(1.0 / 60);
+    float expected = 0;
+    for (int f = 1; f <= 400; ++f) {
+      g.frames(1);
+      expected = std::fmod(expected + step, duration);
+      ASSERT_EQ(k->time(), expected) << "cycle " << duration << " s, frame " << f;
+    }
+  }
 }
 
 TEST(Keyframes, KeysThatDoNotFitAreRefusedWithOneLineAndTheObjectStaysStill) {
