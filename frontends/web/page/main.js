@@ -46,8 +46,11 @@ async function start() {
   const seed = params.has('seed') ? BigInt(params.get('seed')) : null;
   const adsFill = params.get('ads') !== 'none';
   const stage = $('stage');
-  fitStage(stage);
-  addEventListener('resize', () => fitStage(stage));
+  // The stage is fitted to the window just before the first draw, not here:
+  // reading the window's size lays the page out, and the first draw lays it
+  // out anyway (once, with the stage's elements in it).
+  let fitted = false;
+  addEventListener('resize', () => fitted && fitStage(stage));
 
   const reduced = matchMedia('(prefers-reduced-motion: reduce)');
   const renderer = new Renderer(stage, { reducedMotion: () => reduced.matches });
@@ -151,6 +154,8 @@ async function start() {
   };
   for (const name of ['tap', 'tapPath', 'back', 'frames']) game[name] = guard(game[name]);
 
+  fitStage(stage);
+  fitted = true;
   draw();
   performance.mark('trivia-drawn');
   $('loading').hidden = true;
