@@ -46,11 +46,18 @@ async function start() {
   const seed = params.has('seed') ? BigInt(params.get('seed')) : null;
   const adsFill = params.get('ads') !== 'none';
   const stage = $('stage');
-  // The stage is fitted to the window just before the first draw, not here:
-  // reading the window's size lays the page out, and the first draw lays it
-  // out anyway (once, with the stage's elements in it).
+  // The stage is fitted to the window at the page's first frame, or just
+  // before the first draw if that comes first, not here: reading the
+  // window's size lays the page out, and here that would hold up the rest of
+  // the start (the module's own work on this thread) for a layout that the
+  // first frame does anyway.
   let fitted = false;
+  const fit = () => {
+    fitStage(stage);
+    fitted = true;
+  };
   addEventListener('resize', () => fitted && fitStage(stage));
+  requestAnimationFrame(() => fitted || fit());
 
   const reduced = matchMedia('(prefers-reduced-motion: reduce)');
   const renderer = new Renderer(stage, { reducedMotion: () => reduced.matches });
@@ -154,8 +161,7 @@ async function start() {
   };
   for (const name of ['tap', 'tapPath', 'back', 'frames']) game[name] = guard(game[name]);
 
-  fitStage(stage);
-  fitted = true;
+  if (!fitted) fit();
   draw();
   performance.mark('trivia-drawn');
   $('loading').hidden = true;
