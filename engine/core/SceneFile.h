@@ -46,11 +46,11 @@
 namespace eng {
 
 // The JSON value a scene file is read into: a small tree that answers the
-// loader's questions with nlohmann-json's names and meanings (an object's
-// members in key order, a repeated key's last value kept, whole numbers as
-// signed or unsigned 64-bit when they fit), built in one pass over the text.
-// It reads exactly the texts nlohmann-json reads; a text it refuses is
-// handed to nlohmann-json for the message.
+// loader's questions under the names and with the meanings of the JSON
+// library's own tree (an object's members in key order, a repeated key's
+// last value kept, whole numbers as signed or unsigned 64-bit when they fit),
+// built in one pass over the text. It reads exactly the texts the library
+// reads; a text it refuses is handed to the library for the message.
 class SceneJson {
  public:
   enum class Kind : uint8_t { Null, Bool, Int, Unsigned, Float, String, Array, Object };
@@ -70,7 +70,7 @@ class SceneJson {
   bool is_array() const { return kind_ == Kind::Array; }
   bool is_object() const { return kind_ == Kind::Object; }
 
-  // A number as T (as nlohmann-json converts it), or a text's copy.
+  // A number as T (as the library converts it), or a text's copy.
   template <typename T>
   T get() const {
     if constexpr (std::is_same_v<T, std::string>) {
