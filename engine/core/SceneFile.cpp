@@ -117,9 +117,10 @@ class SceneJsonReader {
       if (*p_++ != ',') return false;
     }
     // In key order, a repeated key keeping its last value, as a std::map
-    // filled member by member holds them.
-    std::stable_sort(members.begin(), members.end(),
-                     [](const SceneJson::Member& a, const SceneJson::Member& b) { return a.name < b.name; });
+    // filled member by member holds them. An object has a handful of
+    // members: sorted in place (stable, without std::stable_sort's buffer).
+    for (std::size_t i = 1; i < members.size(); ++i)
+      for (std::size_t j = i; j > 0 && members[j].name < members[j - 1].name; --j) std::swap(members[j], members[j - 1]);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {
       if (kept > 0 && members[kept - 1].name == members[i].name) members[kept - 1] = std::move(members[i]);
