@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -18,7 +20,284 @@
 
 namespace eng {
 
-using nlohmann::json;
+// Reads one JSON value as nlohmann-json's strict parse does (RFC 8259: no
+// comments, no trailing commas, strings of well-formed UTF-8 without control
+// characters, a UTF-8 byte order mark skipped at the start), without its
+// tokens' copies and its map nodes. Refuses what nlohmann-json refuses.
+class SceneJsonReader {
+ public:
+  explicit SceneJsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool document(SceneJson& out) {
+    if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
+      if (end_ - p_ < 3 || static_cast<unsigned char>(p_[1]) != 0xBB || static_cast<unsigned char>(p_[2]) != 0xBF)
+        return false;
+      p_ += 3;
+    }
+    if (!value(out)) return false;
+    space();
+    return p_ == end_;
+  }
+
+ private:
+  void space() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+  }
+
+  bool literal(const char* word) {
+    for (; *word; ++word, ++p_)
+      if (p_ == end_ || *p_ != *word) return false;
+    return true;
+  }
+
+  bool value(SceneJson& out) {
+    space();
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': return object(out);
+      case '[': return array(out);
+      case '"':
+        out.kind_ = SceneJson::Kind::String;
+        return string(out.text_);
+      case 't':
+        out.kind_ = SceneJson::Kind::Bool;
+        out.bool_ = true;
+        return literal("true");
+      case 'f':
+        out.kind_ = SceneJson::Kind::Bool;
+        return literal("false");
+      case 'n': return literal("null");
+      default: return number(out);
+    }
+  }
+
+  bool array(SceneJson& out) {
+    out.kind_ = SceneJson::Kind::Array;
+    ++p_;
+    space();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      if (!value(out.elements_.emplace_back())) return false;
+      space();
+      if (p_ == end_) return false;
+      if (*p_ == ']') {
+        ++p_;
+        return true;
+      }
+      if (*p_++ != ',') return false;
+    }
+  }
+
+  bool object(SceneJson& out) {
+    out.kind_ = SceneJson::Kind::Object;
+    auto& members = out.members_;
+    ++p_;
+    space();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    for (;;) {
+      space();
+      if (p_ == end_ || *p_ != '"') return false;
+      auto& m = members.emplace_back();
+      if (!string(m.name)) return false;
+      space();
+      if (p_ == end_ || *p_++ != ':') return false;
+      if (!value(m.json)) return false;
+      space();
+      if (p_ == end_) return false;
+      if (*p_ == '}') {
+        ++p_;
+        break;
+      }
+      if (*p_++ != ',') return false;
+    }
+    // In key order, a repeated key keeping its last value, as a std::map
+    // filled member by member holds them. An object has a handful of
+    // members: sorted in place (stable, without std::stable_sort's buffer).
+    for (std::size_t i = 1; i < members.size(); ++i)
+      for (std::size_t j = i; j > 0 && members[j].name < members[j - 1].name; --j) std::swap(members[j], members[j - 1]);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (kept > 0 && members[kept - 1].name == members[i].name) members[kept - 1] = std::move(members[i]);
+      else if (kept != i) members[kept++] = std::move(members[i]);
+      else ++kept;
+    }
+    members.resize(kept);
+    return true;
+  }
+
+  int hex4() {
+    if (end_ - p_ < 4) return -1;
+    int v = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char c = *p_++;
+      v <<= 4;
+      if (c >= '0' && c <= '9') v |= c - '0';
+      else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
+      else return -1;
+    }
+    return v;
+  }
+
+  static void utf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+
+  // A string from its opening quote; the runs without escapes are copied whole.
+  bool string(std::string& out) {
+    ++p_;
+    for (;;) {
+      const char* run = p_;
+      while (p_ != end_ && static_cast<unsigned char>(*p_) >= 0x20 && static_cast<unsigned char>(*p_) < 0x80 &&
+             *p_ != '"' && *p_ != '\\')
+        ++p_;
+      out.append(run, p_);
+      if (p_ == end_) return false;
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (++p_ == end_) return false;
+        switch (*p_++) {
+          case '"': out += '"'; break;
+          case '\\': out += '\\'; break;
+          case '/': out += '/'; break;
+          case 'b': out += '\b'; break;
+          case 'f': out += '\f'; break;
+          case 'n': out += '\n'; break;
+          case 'r': out += '\r'; break;
+          case 't': out += '\t'; break;
+          case 'u': {
+            int code = hex4();
+            if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+            if (code >= 0xD800 && code <= 0xDBFF) {
+              if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+              p_ += 2;
+              const int low = hex4();
+              if (low < 0xDC00 || low > 0xDFFF) return false;
+              code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            }
+            utf8(out, static_cast<uint32_t>(code));
+            break;
+          }
+          default: return false;
+        }
+        continue;
+      }
+      // A character of two to four bytes, well-formed (RFC 3629).
+      int more;
+      unsigned char lo = 0x80, hi = 0xBF;
+      if (c >= 0xC2 && c <= 0xDF) more = 1;
+      else if (c == 0xE0) more = 2, lo = 0xA0;
+      else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) more = 2;
+      else if (c == 0xED) more = 2, hi = 0x9F;
+      else if (c == 0xF0) more = 3, lo = 0x90;
+      else if (c >= 0xF1 && c <= 0xF3) more = 3;
+      else if (c == 0xF4) more = 3, hi = 0x8F;
+      else return false;
+      if (end_ - p_ <= more) return false;
+      for (int i = 1; i <= more; ++i) {
+        const auto b = static_cast<unsigned char>(p_[i]);
+        if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return false;
+      }
+      out.append(p_, p_ + more + 1);
+      p_ += more + 1;
+    }
+  }
+
+  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?: a whole number as signed
+  // (negative) or unsigned 64-bit where it fits, else as a double; a double
+  // that overflows is refused.
+  bool number(SceneJson& out) {
+    const char* start = p_;
+    auto digits = [&] {
+      const char* from = p_;
+      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+      return p_ != from;
+    };
+    const bool negative = p_ != end_ && *p_ == '-';
+    if (negative) ++p_;
+    if (p_ == end_) return false;
+    if (*p_ == '0') ++p_;
+    else if (!(*p_ >= '1' && *p_ <= '9') || !digits()) return false;
+    bool whole = true;
+    if (p_ != end_ && *p_ == '.') {
+      ++p_;
+      whole = false;
+      if (!digits()) return false;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      whole = false;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!digits()) return false;
+    }
+    const std::string token(start, p_);
+    if (whole) {
+      errno = 0;
+      char* stop = nullptr;
+      if (negative) {
+        const long long v = std::strtoll(token.c_str(), &stop, 10);
+        if (errno == 0) {
+          out.kind_ = SceneJson::Kind::Int;
+          out.int_ = v;
+          return true;
+        }
+      } else {
+        const unsigned long long v = std::strtoull(token.c_str(), &stop, 10);
+        if (errno == 0) {
+          out.kind_ = SceneJson::Kind::Unsigned;
+          out.unsigned_ = v;
+          return true;
+        }
+      }
+    }
+    out.kind_ = SceneJson::Kind::Float;
+    out.float_ = std::strtod(token.c_str(), nullptr);
+    return std::isfinite(out.float_);
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
+std::optional<SceneJson> SceneJson::read(std::string_view text) {
+  SceneJson root;
+  SceneJsonReader reader(text);
+  if (!reader.document(root)) return std::nullopt;
+  return root;
+}
+
+const SceneJson* SceneJson::member(std::string_view key) const {
+  auto it = std::lower_bound(members_.begin(), members_.end(), key,
+                             [](const Member& m, std::string_view k) { return std::string_view(m.name) < k; });
+  return it != members_.end() && it->name == key ? &it->json : nullptr;
+}
+
+using json = SceneJson;
 
 namespace {
 
@@ -143,10 +422,7 @@ class Parser {
     return false;
   }
 
-  static const json* member(const json& j, const char* key) {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-  }
+  static const json* member(const json& j, const char* key) { return j.member(key); }
 
   static std::string join(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
@@ -478,8 +754,8 @@ class Parser {
 };
 
 // Listens to a parse that failed only for its message (where, and what was
-// found there); the document itself comes from json::parse.
-class ParseErrorOnly : public nlohmann::json_sax<json> {
+// found there); the document itself comes from SceneJson::read.
+class ParseErrorOnly : public nlohmann::json_sax<nlohmann::json> {
  public:
   std::string message = "unreadable";
   bool null() override { return true; }
@@ -508,16 +784,16 @@ std::optional<SceneDesc> parseScene(const std::string& text, const std::string& 
     error = file + ": bad JSON: lists and objects nested more than " + std::to_string(kMaxNesting) + " deep";
     return std::nullopt;
   }
-  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {  // a syntax error, or a number too large for a double
+  const std::optional<SceneJson> root = SceneJson::read(text);
+  if (!root) {  // a syntax error, or a number too large for a double: nlohmann-json says where
     ParseErrorOnly why;
-    json::sax_parse(text, &why);
+    nlohmann::json::sax_parse(text, &why);
     error = file + ": bad JSON: " + why.message;
     return std::nullopt;
   }
   Parser parser(types);
   SceneDesc scene;
-  if (!parser.parse(root, scene)) {
+  if (!parser.parse(*root, scene)) {
     const SceneError& e = parser.error();
     error = file + ": " + (e.where.empty() ? "(scene)" : e.where) + ": " + (e.field.empty() ? "(object)" : e.field) +
             ": " + e.what;

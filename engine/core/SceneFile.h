@@ -31,9 +31,12 @@
 // reference a component declares must be given, except those its table marks
 // optional.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -41,6 +44,79 @@
 #include "engine/core/TypeInfo.h"
 
 namespace eng {
+
+// The JSON value a scene file is read into: a small tree that answers the
+// loader's questions under the names and with the meanings of the JSON
+// library's own tree (an object's members in key order, a repeated key's
+// last value kept, whole numbers as signed or unsigned 64-bit when they fit),
+// built in one pass over the text. It reads exactly the texts the library
+// reads; a text it refuses is handed to the library for the message.
+class SceneJson {
+ public:
+  enum class Kind : uint8_t { Null, Bool, Int, Unsigned, Float, String, Array, Object };
+  struct Member;
+
+  // The value of the whole text, or nullopt if it is not one JSON value.
+  // Nesting is not limited here: the loader checks it first.
+  static std::optional<SceneJson> read(std::string_view text);
+
+  Kind kind() const { return kind_; }
+  bool is_null() const { return kind_ == Kind::Null; }
+  bool is_boolean() const { return kind_ == Kind::Bool; }
+  bool is_number() const { return kind_ == Kind::Int || kind_ == Kind::Unsigned || kind_ == Kind::Float; }
+  bool is_number_integer() const { return kind_ == Kind::Int || kind_ == Kind::Unsigned; }
+  bool is_number_unsigned() const { return kind_ == Kind::Unsigned; }
+  bool is_string() const { return kind_ == Kind::String; }
+  bool is_array() const { return kind_ == Kind::Array; }
+  bool is_object() const { return kind_ == Kind::Object; }
+
+  // A number as T (as the library converts it), or a text's copy.
+  template <typename T>
+  T get() const {
+    if constexpr (std::is_same_v<T, std::string>) {
+      return text_;
+    } else {
+      switch (kind_) {
+        case Kind::Int: return static_cast<T>(int_);
+        case Kind::Unsigned: return static_cast<T>(unsigned_);
+        case Kind::Float: return static_cast<T>(float_);
+        default: return static_cast<T>(bool_);
+      }
+    }
+  }
+  template <typename T>
+  const std::string& get_ref() const { return text_; }
+
+  // An array's elements.
+  std::size_t size() const { return elements_.size(); }
+  const SceneJson& operator[](std::size_t i) const { return elements_[i]; }
+  std::vector<SceneJson>::const_iterator begin() const { return elements_.begin(); }
+  std::vector<SceneJson>::const_iterator end() const { return elements_.end(); }
+
+  // An object's members, by key; the member with this key, or null.
+  const std::vector<Member>& items() const;
+  const SceneJson* member(std::string_view key) const;
+
+ private:
+  friend class SceneJsonReader;
+  Kind kind_ = Kind::Null;
+  bool bool_ = false;
+  int64_t int_ = 0;
+  uint64_t unsigned_ = 0;
+  double float_ = 0;
+  std::string text_;
+  std::vector<SceneJson> elements_;
+  std::vector<Member> members_;
+};
+
+struct SceneJson::Member {
+  std::string name;
+  SceneJson json;
+  const std::string& key() const { return name; }
+  const SceneJson& value() const { return json; }
+};
+
+inline const std::vector<SceneJson::Member>& SceneJson::items() const { return members_; }
 
 struct ObjectDesc;
 

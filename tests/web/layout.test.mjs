@@ -137,6 +137,42 @@ test('every question and option of the four banks fits the play scenes on a phon
   }
 });
 
+// One change list that brings many texts too big for their boxes shrinks them
+// together: each must end at the size it gets when drawn alone, the largest
+// tenth-step that fits, whatever the others need. The Turkish bank's texts in
+// answer boxes narrowed to between a half and a fifth of their width need
+// from none to several steps.
+test('texts drawn together shrink each to the size it gets alone', async () => {
+  const page = await openGame(browser.context, browser.url);
+  const box = boxesOf('3_level.json', 'Canvas/SoruSistemi/Kart/Soru', 'Canvas/SoruSistemi/A/Label');
+  const texts = bank('tr').flatMap((e) => [['question', e.question], ...e.options.map((o) => ['answer', o])]);
+  const { alone, together } = await page.evaluate(({ texts, box }) => {
+    const { Renderer } = window.trivia;
+    const host = document.createElement('div');
+    host.style.cssText = 'position:absolute;left:0;top:0;width:1080px;height:1920px;visibility:hidden';
+    document.getElementById('game').appendChild(host);
+    const node = ([kind, text], i) => {
+      const b = box[kind];
+      const w = Math.round(b.rect[2] * [0.5, 0.35, 0.25, 0.2][i % 4]);
+      return { path: `T${i}`, parent: null, order: i, rect: [0, 0, w, b.rect[3]], image: null, button: null,
+        text: { text, size: b.size, color: [1, 1, 1, 1], align: b.align, bold: b.bold } };
+    };
+    const sizes = () => [...host.querySelectorAll('.line')].map((l) => l.style.fontSize);
+    const r = new Renderer(host);
+    const alone = texts.map((t, i) => {
+      r.apply({ full: true, removed: [], nodes: [node(t, i)] });
+      return sizes()[0];
+    });
+    r.apply({ full: true, removed: [], nodes: texts.map(node) });
+    const together = sizes();
+    host.remove();
+    return { alone, together };
+  }, { texts, box });
+  // The bank has texts that fit at once and texts that need several steps.
+  assert.ok(new Set(alone).size >= 3, `sizes drawn alone: ${[...new Set(alone)]}`);
+  assert.deepEqual(together, alone);
+});
+
 test('on a wide window the stage is letterboxed in the middle, and taps land on what they touch', async () => {
   const wide = await launch({ viewport: { width: 900, height: 600 } });
   try {

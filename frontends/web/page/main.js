@@ -46,8 +46,18 @@ async function start() {
   const seed = params.has('seed') ? BigInt(params.get('seed')) : null;
   const adsFill = params.get('ads') !== 'none';
   const stage = $('stage');
-  fitStage(stage);
-  addEventListener('resize', () => fitStage(stage));
+  // The stage is fitted to the window at the page's first frame, or just
+  // before the first draw if that comes first, not here: reading the
+  // window's size lays the page out, and here that would hold up the rest of
+  // the start (the module's own work on this thread) for a layout that the
+  // first frame does anyway.
+  let fitted = false;
+  const fit = () => {
+    fitStage(stage);
+    fitted = true;
+  };
+  addEventListener('resize', () => fitted && fitStage(stage));
+  requestAnimationFrame(() => fitted || fit());
 
   const reduced = matchMedia('(prefers-reduced-motion: reduce)');
   const renderer = new Renderer(stage, { reducedMotion: () => reduced.matches });
@@ -177,6 +187,7 @@ async function start() {
   };
   for (const name of ['tap', 'tapPath', 'back', 'frames']) game[name] = guard(game[name]);
 
+  if (!fitted) fit();
   draw();
   performance.mark('trivia-drawn');
   $('loading').hidden = true;

@@ -26,24 +26,33 @@ function nameOf(path) {
 
 const fits = (line, box) => line.scrollWidth <= box.w + 0.5 && line.offsetHeight <= box.h + 0.5;
 
-// A text shrinks in steps of a tenth of its size until it fits its box.
-export function fitText(line, box, size) {
-  const floor = Math.min(size, Math.max(6, Math.ceil(size / 2)));
-  let px = size;
-  for (;;) {
-    line.style.fontSize = `${px}px`;
-    if (fits(line, box) || px <= floor) return px;
-    px = Math.max(floor, Math.min(px - 1, Math.floor(px * 0.9)));
-  }
-}
+// A text shrinks in steps of a tenth of its size, never below half of it (6 px
+// at least), until it fits its box.
+const floorOf = (size) => Math.min(size, Math.max(6, Math.ceil(size / 2)));
+const smaller = (px, floor) => Math.max(floor, Math.min(px - 1, Math.floor(px * 0.9)));
 
-// Fits many texts with one layout for all that fit at their own size (most
-// do), and shrinks the others one by one.
+// Fits many texts: all are written at their own size and measured with one
+// layout (most fit); those too big then shrink a step at a time all together,
+// each round one layout for all of them (written first, then read), rather
+// than a layout for every step of every text. The texts' boxes have fixed
+// sizes, so one text's size never moves another's.
 function fitAll(items) {
   for (const it of items) it.line.style.fontSize = `${it.size}px`;
-  const tooBig = items.filter((it) => it.line.isConnected && !fits(it.line, it.box));
-  for (const it of items) it.h.fitted = !tooBig.includes(it);
-  for (const it of tooBig) fitText(it.line, it.box, it.size);
+  let shrinking = items.filter((it) => it.line.isConnected && !fits(it.line, it.box));
+  const tooBig = new Set(shrinking);
+  for (const it of items) it.h.fitted = !tooBig.has(it);
+  for (const it of shrinking) {
+    it.floor = floorOf(it.size);
+    it.px = it.size;
+  }
+  shrinking = shrinking.filter((it) => it.px > it.floor);
+  while (shrinking.length) {
+    for (const it of shrinking) {
+      it.px = smaller(it.px, it.floor);
+      it.line.style.fontSize = `${it.px}px`;
+    }
+    shrinking = shrinking.filter((it) => it.px > it.floor && !fits(it.line, it.box));
+  }
 }
 
 // Two texts alike but for their digits, place by place.
