@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -20,105 +18,29 @@
 
 namespace eng {
 
-// Reads one JSON value as nlohmann-json's strict parse does (RFC 8259: no
-// comments, no trailing commas, strings of well-formed UTF-8 without control
-// characters, a UTF-8 byte order mark skipped at the start), without its
-// tokens' copies and its map nodes. Refuses what nlohmann-json refuses.
-class SceneJsonReader {
+// Builds a SceneJson as nlohmann-json's strict reader walks the text: the
+// library reads (its grammar, its numbers, its UTF-8 and escape rules, a
+// byte order mark skipped), this keeps only what the loader asks of the tree,
+// without the library's map nodes. Only the innermost open list or object
+// grows while the text is read, so the pointers to the open ones stay valid.
+class SceneJsonReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit SceneJsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit SceneJsonReader(SceneJson& root) : root_(root) {}
 
-  bool document(SceneJson& out) {
-    if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) {
-      if (end_ - p_ < 3 || static_cast<unsigned char>(p_[1]) != 0xBB || static_cast<unsigned char>(p_[2]) != 0xBF)
-        return false;
-      p_ += 3;
-    }
-    if (!value(out)) return false;
-    space();
-    return p_ == end_;
-  }
-
- private:
-  void space() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
-  }
-
-  bool literal(const char* word) {
-    for (; *word; ++word, ++p_)
-      if (p_ == end_ || *p_ != *word) return false;
-    return true;
-  }
-
-  bool value(SceneJson& out) {
-    space();
-    if (p_ == end_) return false;
-    switch (*p_) {
-      case '{': return object(out);
-      case '[': return array(out);
-      case '"':
-        out.kind_ = SceneJson::Kind::String;
-        return string(out.text_);
-      case 't':
-        out.kind_ = SceneJson::Kind::Bool;
-        out.bool_ = true;
-        return literal("true");
-      case 'f':
-        out.kind_ = SceneJson::Kind::Bool;
-        return literal("false");
-      case 'n': return literal("null");
-      default: return number(out);
-    }
-  }
-
-  bool array(SceneJson& out) {
-    out.kind_ = SceneJson::Kind::Array;
-    ++p_;
-    space();
-    if (p_ != end_ && *p_ == ']') {
-      ++p_;
-      return true;
-    }
-    for (;;) {
-      if (!value(out.elements_.emplace_back())) return false;
-      space();
-      if (p_ == end_) return false;
-      if (*p_ == ']') {
-        ++p_;
-        return true;
-      }
-      if (*p_++ != ',') return false;
-    }
-  }
-
-  bool object(SceneJson& out) {
-    out.kind_ = SceneJson::Kind::Object;
-    auto& members = out.members_;
-    ++p_;
-    space();
-    if (p_ != end_ && *p_ == '}') {
-      ++p_;
-      return true;
-    }
-    for (;;) {
-      space();
-      if (p_ == end_ || *p_ != '"') return false;
-      auto& m = members.emplace_back();
-      if (!string(m.name)) return false;
-      space();
-      if (p_ == end_ || *p_++ != ':') return false;
-      if (!value(m.json)) return false;
-      space();
-      if (p_ == end_) return false;
-      if (*p_ == '}') {
-        ++p_;
-        break;
-      }
-      if (*p_++ != ',') return false;
-    }
+  bool null() override { return put(SceneJson::Kind::Null), true; }
+  bool boolean(bool b) override { return put(SceneJson::Kind::Bool).bool_ = b, true; }
+  bool number_integer(number_integer_t n) override { return put(SceneJson::Kind::Int).int_ = n, true; }
+  bool number_unsigned(number_unsigned_t n) override { return put(SceneJson::Kind::Unsigned).unsigned_ = n, true; }
+  bool number_float(number_float_t d, const string_t&) override { return put(SceneJson::Kind::Float).float_ = d, true; }
+  bool string(string_t& s) override { return put(SceneJson::Kind::String).text_ = std::move(s), true; }
+  bool binary(binary_t&) override { return false; }  // not in a JSON text
+  bool start_object(std::size_t) override { return open_.push_back(&put(SceneJson::Kind::Object)), true; }
+  bool key(string_t& k) override { return open_.back()->members_.emplace_back().name = std::move(k), true; }
+  bool end_object() override {
     // In key order, a repeated key keeping its last value, as a std::map
     // filled member by member holds them. An object has a handful of
     // members: sorted in place (stable, without std::stable_sort's buffer).
+    auto& members = open_.back()->members_;
     for (std::size_t i = 1; i < members.size(); ++i)
       for (std::size_t j = i; j > 0 && members[j].name < members[j - 1].name; --j) std::swap(members[j], members[j - 1]);
     std::size_t kept = 0;
@@ -128,166 +50,34 @@ class SceneJsonReader {
       else ++kept;
     }
     members.resize(kept);
+    open_.pop_back();
     return true;
   }
+  bool start_array(std::size_t) override { return open_.push_back(&put(SceneJson::Kind::Array)), true; }
+  bool end_array() override { return open_.pop_back(), true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
-  int hex4() {
-    if (end_ - p_ < 4) return -1;
-    int v = 0;
-    for (int i = 0; i < 4; ++i) {
-      const char c = *p_++;
-      v <<= 4;
-      if (c >= '0' && c <= '9') v |= c - '0';
-      else if (c >= 'a' && c <= 'f') v |= c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') v |= c - 'A' + 10;
-      else return -1;
+ private:
+  // The value being read: the root, the open list's next element, or the
+  // value of the open object's last key.
+  SceneJson& put(SceneJson::Kind kind) {
+    SceneJson* v = &root_;
+    if (!open_.empty()) {
+      SceneJson& top = *open_.back();
+      v = top.kind_ == SceneJson::Kind::Array ? &top.elements_.emplace_back() : &top.members_.back().json;
     }
-    return v;
+    v->kind_ = kind;
+    return *v;
   }
 
-  static void utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-
-  // A string from its opening quote; the runs without escapes are copied whole.
-  bool string(std::string& out) {
-    ++p_;
-    for (;;) {
-      const char* run = p_;
-      while (p_ != end_ && static_cast<unsigned char>(*p_) >= 0x20 && static_cast<unsigned char>(*p_) < 0x80 &&
-             *p_ != '"' && *p_ != '\\')
-        ++p_;
-      out.append(run, p_);
-      if (p_ == end_) return false;
-      const auto c = static_cast<unsigned char>(*p_);
-      if (c == '"') {
-        ++p_;
-        return true;
-      }
-      if (c < 0x20) return false;
-      if (c == '\\') {
-        if (++p_ == end_) return false;
-        switch (*p_++) {
-          case '"': out += '"'; break;
-          case '\\': out += '\\'; break;
-          case '/': out += '/'; break;
-          case 'b': out += '\b'; break;
-          case 'f': out += '\f'; break;
-          case 'n': out += '\n'; break;
-          case 'r': out += '\r'; break;
-          case 't': out += '\t'; break;
-          case 'u': {
-            int code = hex4();
-            if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) return false;
-            if (code >= 0xD800 && code <= 0xDBFF) {
-              if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
-              p_ += 2;
-              const int low = hex4();
-              if (low < 0xDC00 || low > 0xDFFF) return false;
-              code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            }
-            utf8(out, static_cast<uint32_t>(code));
-            break;
-          }
-          default: return false;
-        }
-        continue;
-      }
-      // A character of two to four bytes, well-formed (RFC 3629).
-      int more;
-      unsigned char lo = 0x80, hi = 0xBF;
-      if (c >= 0xC2 && c <= 0xDF) more = 1;
-      else if (c == 0xE0) more = 2, lo = 0xA0;
-      else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) more = 2;
-      else if (c == 0xED) more = 2, hi = 0x9F;
-      else if (c == 0xF0) more = 3, lo = 0x90;
-      else if (c >= 0xF1 && c <= 0xF3) more = 3;
-      else if (c == 0xF4) more = 3, hi = 0x8F;
-      else return false;
-      if (end_ - p_ <= more) return false;
-      for (int i = 1; i <= more; ++i) {
-        const auto b = static_cast<unsigned char>(p_[i]);
-        if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF)) return false;
-      }
-      out.append(p_, p_ + more + 1);
-      p_ += more + 1;
-    }
-  }
-
-  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?: a whole number as signed
-  // (negative) or unsigned 64-bit where it fits, else as a double; a double
-  // that overflows is refused.
-  bool number(SceneJson& out) {
-    const char* start = p_;
-    auto digits = [&] {
-      const char* from = p_;
-      while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
-      return p_ != from;
-    };
-    const bool negative = p_ != end_ && *p_ == '-';
-    if (negative) ++p_;
-    if (p_ == end_) return false;
-    if (*p_ == '0') ++p_;
-    else if (!(*p_ >= '1' && *p_ <= '9') || !digits()) return false;
-    bool whole = true;
-    if (p_ != end_ && *p_ == '.') {
-      ++p_;
-      whole = false;
-      if (!digits()) return false;
-    }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      ++p_;
-      whole = false;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (!digits()) return false;
-    }
-    const std::string token(start, p_);
-    if (whole) {
-      errno = 0;
-      char* stop = nullptr;
-      if (negative) {
-        const long long v = std::strtoll(token.c_str(), &stop, 10);
-        if (errno == 0) {
-          out.kind_ = SceneJson::Kind::Int;
-          out.int_ = v;
-          return true;
-        }
-      } else {
-        const unsigned long long v = std::strtoull(token.c_str(), &stop, 10);
-        if (errno == 0) {
-          out.kind_ = SceneJson::Kind::Unsigned;
-          out.unsigned_ = v;
-          return true;
-        }
-      }
-    }
-    out.kind_ = SceneJson::Kind::Float;
-    out.float_ = std::strtod(token.c_str(), nullptr);
-    return std::isfinite(out.float_);
-  }
-
-  const char* p_;
-  const char* end_;
+  SceneJson& root_;
+  std::vector<SceneJson*> open_;
 };
 
 std::optional<SceneJson> SceneJson::read(std::string_view text) {
   SceneJson root;
-  SceneJsonReader reader(text);
-  if (!reader.document(root)) return std::nullopt;
+  SceneJsonReader reader(root);
+  if (!nlohmann::json::sax_parse(text.begin(), text.end(), &reader)) return std::nullopt;
   return root;
 }
 

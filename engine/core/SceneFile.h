@@ -49,8 +49,9 @@ namespace eng {
 // loader's questions under the names and with the meanings of the JSON
 // library's own tree (an object's members in key order, a repeated key's
 // last value kept, whole numbers as signed or unsigned 64-bit when they fit),
-// built in one pass over the text. It reads exactly the texts the library
-// reads; a text it refuses is handed to the library for the message.
+// filled as the library's strict reader walks the text, without the map
+// nodes of the library's own tree. A text it refuses is refused as the
+// library refuses it, and the library says why.
 class SceneJson {
  public:
   enum class Kind : uint8_t { Null, Bool, Int, Unsigned, Float, String, Array, Object };
