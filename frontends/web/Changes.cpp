@@ -1,5 +1,6 @@
 #include "frontends/web/Changes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -20,12 +21,29 @@ const char* alignName(eng::Align a) {
   return "centre";
 }
 
-void shownTexts(const eng::Object& o, std::string& out) {
+// Appends the shown descendants' texts, joined by " ", to `out`; `any` says
+// whether one was appended yet.
+void shownTexts(const eng::Object& o, std::string& out, bool& any) {
   for (auto& c : o.children()) {
     if (!c->activeSelf()) continue;
-    if (c->text() && !c->text()->text.empty()) out += (out.empty() ? "" : " ") + c->text()->text;
-    shownTexts(*c, out);
+    if (c->text() && !c->text()->text.empty()) {
+      if (any) out += ' ';
+      out += c->text()->text;
+      any = true;
+    }
+    shownTexts(*c, out, any);
   }
+}
+
+// Appends buttonLabel(o) to `out`, without a string of its own.
+void appendLabel(const eng::Object& o, std::string& out) {
+  if (o.text() && !o.text()->text.empty()) {
+    out += o.text()->text;
+    return;
+  }
+  bool any = false;
+  shownTexts(o, out, any);
+  if (!any) out += o.name();
 }
 
 // What a node draws, packed for comparing with the last look: every value
@@ -41,6 +59,12 @@ class Packed {
     out_ += t;
   }
   void colour(const eng::Color& c) { num(c.r), num(c.g), num(c.b), num(c.a); }
+  // A button's label, written in place and followed by its length.
+  void label(const eng::Object& o) {
+    const std::size_t at = out_.size();
+    appendLabel(o, out_);
+    put(out_.size() - at);
+  }
 
  private:
   template <class T>
@@ -62,17 +86,16 @@ void pack(std::string& out, const eng::Object& o, int order, const eng::Rect& r)
   } else {
     p.flag(false);
   }
-  if (const eng::Button* b = o.button()) p.flag(true), p.flag(b->interactable), p.text(buttonLabel(o));
+  if (const eng::Button* b = o.button()) p.flag(true), p.flag(b->interactable), p.label(o);
   else p.flag(false);
 }
 
 }  // namespace
 
 std::string buttonLabel(const eng::Object& o) {
-  if (o.text() && !o.text()->text.empty()) return o.text()->text;
   std::string label;
-  shownTexts(o, label);
-  return label.empty() ? o.name() : label;
+  appendLabel(o, label);
+  return label;
 }
 
 namespace {
@@ -156,34 +179,102 @@ nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int
   return nlohmann::json::parse(text);
 }
 
+bool TreeChanges::samePath(const Node& b, const eng::Object& o, int up) const {
+  const std::string& name = o.name();
+  if (up < 0) return b.parent < 0 && b.path == name;
+  const Node& parent = now_[static_cast<std::size_t>(up)];
+  // The parent's path is the one it had, so the rest is the name.
+  if (parent.before < 0 || b.parent != parent.before) return false;
+  const std::size_t at = parent.path.size() + 1;
+  return b.path.size() == at + name.size() && b.path.compare(at, name.size(), name) == 0;
+}
+
+int TreeChanges::lastLook(const eng::Object& o, int index, int up) {
+  // Mostly the object is where it was, or as far from it as the last one (a
+  // node shown or hidden before it); else it is looked for. An address the
+  // allocator gave to a new object is told apart by its path.
+  const auto fits = [&](int k) {
+    if (k < 0 || static_cast<std::size_t>(k) >= lastCount_) return false;
+    const Node& b = last_[static_cast<std::size_t>(k)];
+    return b.object == &o && !taken_[static_cast<std::size_t>(k)] && samePath(b, o, up);
+  };
+  const auto found = [&](int k) {
+    shift_ = k - index;
+    return k;
+  };
+  if (fits(index)) return found(index);
+  if (fits(index + shift_)) return found(index + shift_);
+  for (std::size_t k = 0; k < lastCount_; ++k)
+    if (fits(static_cast<int>(k))) return found(static_cast<int>(k));
+  // A new object, or one moved: by its path, as the page knows it.
+  const std::string& path = now_[static_cast<std::size_t>(index)].path;
+  for (std::size_t k = 0; k < lastCount_; ++k)
+    if (!taken_[k] && last_[k].path == path) return found(static_cast<int>(k));
+  return -1;
+}
+
 TreeChanges::Diff TreeChanges::next(const eng::Engine& engine) {
   Diff diff;
   diff.nodes = "[";
   diff.full = first_;
+  diff.buttons = first_;
   first_ = false;
-  std::map<std::string, std::string> now;
-  std::map<const eng::Object*, Seen> seen;  // the path and shown children of each visited object
+  std::swap(now_, last_);
+  lastCount_ = nowCount_;
+  nowCount_ = 0;
+  taken_.assign(lastCount_, 0);
+  shift_ = 0;
+  stack_.clear();
   int roots = 0;
-  std::string packed;
   eng::forEachShown(engine, [&](const eng::Object& o, const eng::Rect& r) {
-    const eng::Object* parent = o.parent();
-    Seen* up = parent ? &seen[parent] : nullptr;
-    const int order = up ? up->children++ : roots++;
-    std::string path = up ? up->path + "/" + o.name() : o.name();
-    pack(packed, o, order, r);
-    auto old = shown_.find(path);
-    if (old == shown_.end() || old->second != packed) {
-      diff.nodes += diff.nodes.size() > 1 ? "," : "";
-      writeNode(diff.nodes, o, up ? up->path : std::string(), order, r.x, r.y);
+    while (!stack_.empty() && now_[static_cast<std::size_t>(stack_.back())].object != o.parent()) stack_.pop_back();
+    const int up = stack_.empty() ? -1 : stack_.back();
+    const int index = static_cast<int>(nowCount_++);
+    if (nowCount_ > now_.size()) now_.emplace_back();
+    Node& n = now_[static_cast<std::size_t>(index)];
+    const int order = up >= 0 ? now_[static_cast<std::size_t>(up)].children++ : roots++;
+    n.object = &o;
+    n.parent = up;
+    n.children = 0;
+    n.button = o.button() != nullptr;
+    // The path: copied from the last look when the node is where it was,
+    // built only for a node that moved or is new.
+    int k = -1;
+    if (static_cast<std::size_t>(index + shift_) < lastCount_ && index + shift_ >= 0) {
+      const Node& b = last_[static_cast<std::size_t>(index + shift_)];
+      if (b.object == &o && !taken_[static_cast<std::size_t>(index + shift_)] && samePath(b, o, up)) k = index + shift_;
     }
-    seen[&o].path = path;
-    now.emplace(std::move(path), packed);
+    if (k >= 0) {
+      n.path.assign(last_[static_cast<std::size_t>(k)].path);
+    } else {
+      if (up >= 0) {
+        n.path.assign(now_[static_cast<std::size_t>(up)].path);
+        n.path += '/';
+        n.path += o.name();
+      } else {
+        n.path.assign(o.name());
+      }
+      k = lastLook(o, index, up);
+    }
+    n.before = k;
+    pack(n.packed, o, order, r);
+    if (k >= 0) taken_[static_cast<std::size_t>(k)] = 1;
+    if (k < 0 || last_[static_cast<std::size_t>(k)].packed != n.packed) {
+      diff.nodes += diff.nodes.size() > 1 ? "," : "";
+      writeNode(diff.nodes, o, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string(), order, r.x, r.y);
+      diff.buttons = diff.buttons || n.button;
+    }
+    stack_.push_back(index);
   });
-  if (!diff.full)
-    for (auto& [path, _] : shown_)
-      if (!now.count(path)) diff.removed.push_back(path);
+  if (!diff.full) {
+    for (std::size_t i = 0; i < lastCount_; ++i)
+      if (!taken_[i]) {
+        diff.removed.push_back(last_[i].path);
+        diff.buttons = diff.buttons || last_[i].button;
+      }
+    std::sort(diff.removed.begin(), diff.removed.end());
+  }
   diff.nodes += ']';
-  shown_ = std::move(now);
   return diff;
 }
 

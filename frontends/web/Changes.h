@@ -4,7 +4,6 @@
 // is listed again only when one of them changed, and an object that is hidden
 // or gone is listed as removed.
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -32,17 +31,32 @@ class TreeChanges {
  public:
   struct Diff {
     bool full = false;                  // the first look: drop everything held
-    std::vector<std::string> removed;   // paths
+    bool buttons = false;               // a node with a button is new, changed or removed (or full)
+    std::vector<std::string> removed;   // paths, sorted
     std::string nodes;                  // a JSON array of the new or changed, parents first
   };
   Diff next(const eng::Engine& engine);
 
  private:
-  struct Seen {
+  // A shown object as of a look, in the walk's order. Each look keeps its own
+  // list; the two swap, so their strings keep their buffers from look to look.
+  struct Node {
+    const eng::Object* object = nullptr;
+    int parent = -1;     // index in the same list, -1 at a root
+    int children = 0;    // shown children visited so far
+    int before = -1;     // the node of the last look with the same path, -1 for none
+    bool button = false;
     std::string path;
-    int children = 0;  // shown children visited so far
+    std::string packed;  // every value the node's JSON holds, for comparing
   };
-  std::map<std::string, std::string> shown_;  // path -> what the node drew at the last look, packed
+  int lastLook(const eng::Object& object, int index, int up);  // -1 when the path is new
+  bool samePath(const Node& before, const eng::Object& object, int up) const;
+
+  std::vector<Node> now_, last_;
+  std::size_t nowCount_ = 0, lastCount_ = 0;
+  std::vector<unsigned char> taken_;  // per node of the last look: matched in this one
+  int shift_ = 0;  // where the last match was found, against its index now
+  std::vector<int> stack_;  // the ancestors of the node being visited
   bool first_ = true;
 };
 
