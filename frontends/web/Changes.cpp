@@ -46,50 +46,6 @@ void appendLabel(const eng::Object& o, std::string& out) {
   if (!any) out += o.name();
 }
 
-// What a node draws, packed for comparing with the last look: every value
-// the node's JSON holds (rounded alike), without building the JSON. Only a
-// node whose packed form changed is described again.
-class Packed {
- public:
-  explicit Packed(std::string& out) : out_(out) { out_.clear(); }
-  void num(float v) { put(rounded(v)); }
-  void flag(bool b) { out_ += b ? '1' : '0'; }
-  void text(const std::string& t) {
-    put(t.size());
-    out_ += t;
-  }
-  void colour(const eng::Color& c) { num(c.r), num(c.g), num(c.b), num(c.a); }
-  // A button's label, written in place and followed by its length.
-  void label(const eng::Object& o) {
-    const std::size_t at = out_.size();
-    appendLabel(o, out_);
-    put(out_.size() - at);
-  }
-
- private:
-  template <class T>
-  void put(T v) {
-    out_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  }
-  std::string& out_;
-};
-
-void pack(std::string& out, const eng::Object& o, int order, const eng::Rect& r) {
-  Packed p(out);
-  p.num(static_cast<float>(order));
-  p.num(r.x), p.num(r.y), p.num(o.rect.w), p.num(o.rect.h);
-  if (const eng::Image* i = o.image()) p.flag(true), p.text(i->asset), p.colour(i->color);
-  else p.flag(false);
-  if (const eng::Text* t = o.text()) {
-    p.flag(true), p.text(t->text), p.num(t->size), p.colour(t->color);
-    p.num(static_cast<float>(t->align)), p.flag(t->bold);
-  } else {
-    p.flag(false);
-  }
-  if (const eng::Button* b = o.button()) p.flag(true), p.flag(b->interactable), p.label(o);
-  else p.flag(false);
-}
-
 }  // namespace
 
 std::string buttonLabel(const eng::Object& o) {
@@ -179,6 +135,12 @@ nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int
   return nlohmann::json::parse(text);
 }
 
+namespace {
+
+bool sameRect(const eng::Rect& a, const eng::Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+}  // namespace
+
 bool TreeChanges::samePath(const Node& b, const eng::Object& o, int up) const {
   const std::string& name = o.name();
   if (up < 0) return b.parent < 0 && b.path == name;
@@ -202,15 +164,85 @@ int TreeChanges::lastLook(const eng::Object& o, int index, int up) {
     shift_ = k - index;
     return k;
   };
-  if (fits(index)) return found(index);
   if (fits(index + shift_)) return found(index + shift_);
+  if (fits(index)) return found(index);
   for (std::size_t k = 0; k < lastCount_; ++k)
     if (fits(static_cast<int>(k))) return found(static_cast<int>(k));
   // A new object, or one moved: by its path, as the page knows it.
-  const std::string& path = now_[static_cast<std::size_t>(index)].path;
+  std::string& path = now_[static_cast<std::size_t>(index)].path;
+  if (up >= 0) {
+    path.assign(now_[static_cast<std::size_t>(up)].path);
+    path += '/';
+    path += o.name();
+  } else {
+    path.assign(o.name());
+  }
   for (std::size_t k = 0; k < lastCount_; ++k)
     if (!taken_[k] && last_[k].path == path) return found(static_cast<int>(k));
   return -1;
+}
+
+void TreeChanges::visit(const eng::Object& o, float x, float y, int up, int& roots, Diff& diff) {
+  if (!o.activeSelf()) return;
+  const eng::Rect r{x + o.rect.x, y + o.rect.y, o.rect.w, o.rect.h};
+  const int index = static_cast<int>(nowCount_++);
+  if (nowCount_ > now_.size()) now_.emplace_back();
+  const int order = up >= 0 ? now_[static_cast<std::size_t>(up)].children++ : roots++;
+  const int k = lastLook(o, index, up);
+  Node& n = now_[static_cast<std::size_t>(index)];
+  n.object = &o;
+  n.parent = up;
+  n.children = 0;
+  n.before = k;
+  if (k >= 0) {
+    // Found again: its path and last values come over (swapped, not copied).
+    Node& b = last_[static_cast<std::size_t>(k)];
+    taken_[static_cast<std::size_t>(k)] = 1;
+    n.path.swap(b.path);
+    std::swap(n.drawn, b.drawn);
+  }
+  Drawn& d = n.drawn;
+  const eng::Image* image = o.image();
+  const eng::Text* text = o.text();
+  const eng::Button* button = o.button();
+  label_.clear();
+  if (button) appendLabel(o, label_);
+  const bool same = k >= 0 && d.order == order && sameRect(d.rect, r) && d.image == (image != nullptr) &&
+                    d.text == (text != nullptr) && d.button == (button != nullptr) &&
+                    (!image || (d.asset == image->asset && d.imageColor == image->color)) &&
+                    (!text || (d.words == text->text && d.size == text->size && d.textColor == text->color &&
+                               d.align == text->align && d.bold == text->bold)) &&
+                    (!button || (d.interactable == button->interactable && d.label == label_));
+  if (!same) {
+    // Listed only when the change shows in the JSON (its numbers rounded).
+    const auto near = [](float a, float b) { return rounded(a) == rounded(b); };
+    const auto nearColour = [&](const eng::Color& a, const eng::Color& b) {
+      return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+    };
+    const bool listed =
+        k < 0 || d.order != order || !near(d.rect.x, r.x) || !near(d.rect.y, r.y) || !near(d.rect.w, r.w) ||
+        !near(d.rect.h, r.h) || d.image != (image != nullptr) || d.text != (text != nullptr) ||
+        d.button != (button != nullptr) ||
+        (image && (d.asset != image->asset || !nearColour(d.imageColor, image->color))) ||
+        (text && (d.words != text->text || !near(d.size, text->size) || !nearColour(d.textColor, text->color) ||
+                  d.align != text->align || d.bold != text->bold)) ||
+        (button && (d.interactable != button->interactable || d.label != label_));
+    d.order = order;
+    d.rect = r;
+    d.image = image != nullptr, d.text = text != nullptr, d.button = button != nullptr;
+    if (image) d.asset = image->asset, d.imageColor = image->color;
+    if (text) {
+      d.words = text->text, d.size = text->size, d.textColor = text->color;
+      d.align = text->align, d.bold = text->bold;
+    }
+    if (button) d.interactable = button->interactable, d.label = label_;
+    if (listed) {
+      diff.nodes += diff.nodes.size() > 1 ? "," : "";
+      writeNode(diff.nodes, o, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string(), order, r.x, r.y);
+      diff.buttons = diff.buttons || button;
+    }
+  }
+  for (auto& c : o.children()) visit(*c, r.x, r.y, index, roots, diff);
 }
 
 TreeChanges::Diff TreeChanges::next(const eng::Engine& engine) {
@@ -224,55 +256,16 @@ TreeChanges::Diff TreeChanges::next(const eng::Engine& engine) {
   nowCount_ = 0;
   taken_.assign(lastCount_, 0);
   shift_ = 0;
-  stack_.clear();
   int roots = 0;
-  eng::forEachShown(engine, [&](const eng::Object& o, const eng::Rect& r) {
-    while (!stack_.empty() && now_[static_cast<std::size_t>(stack_.back())].object != o.parent()) stack_.pop_back();
-    const int up = stack_.empty() ? -1 : stack_.back();
-    const int index = static_cast<int>(nowCount_++);
-    if (nowCount_ > now_.size()) now_.emplace_back();
-    Node& n = now_[static_cast<std::size_t>(index)];
-    const int order = up >= 0 ? now_[static_cast<std::size_t>(up)].children++ : roots++;
-    n.object = &o;
-    n.parent = up;
-    n.children = 0;
-    n.button = o.button() != nullptr;
-    // The path: copied from the last look when the node is where it was,
-    // built only for a node that moved or is new.
-    int k = -1;
-    if (static_cast<std::size_t>(index + shift_) < lastCount_ && index + shift_ >= 0) {
-      const Node& b = last_[static_cast<std::size_t>(index + shift_)];
-      if (b.object == &o && !taken_[static_cast<std::size_t>(index + shift_)] && samePath(b, o, up)) k = index + shift_;
-    }
-    if (k >= 0) {
-      n.path.assign(last_[static_cast<std::size_t>(k)].path);
-    } else {
-      if (up >= 0) {
-        n.path.assign(now_[static_cast<std::size_t>(up)].path);
-        n.path += '/';
-        n.path += o.name();
-      } else {
-        n.path.assign(o.name());
-      }
-      k = lastLook(o, index, up);
-    }
-    n.before = k;
-    pack(n.packed, o, order, r);
-    if (k >= 0) taken_[static_cast<std::size_t>(k)] = 1;
-    if (k < 0 || last_[static_cast<std::size_t>(k)].packed != n.packed) {
-      diff.nodes += diff.nodes.size() > 1 ? "," : "";
-      writeNode(diff.nodes, o, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string(), order, r.x, r.y);
-      diff.buttons = diff.buttons || n.button;
-    }
-    stack_.push_back(index);
-  });
+  for (auto& root : engine.roots()) visit(*root, 0, 0, -1, roots, diff);
   if (!diff.full) {
     for (std::size_t i = 0; i < lastCount_; ++i)
       if (!taken_[i]) {
-        diff.removed.push_back(last_[i].path);
-        diff.buttons = diff.buttons || last_[i].button;
+        // In path order, as the page always had them; the list is short.
+        std::string& path = last_[i].path;
+        diff.removed.insert(std::lower_bound(diff.removed.begin(), diff.removed.end(), path), std::move(path));
+        diff.buttons = diff.buttons || last_[i].drawn.button;
       }
-    std::sort(diff.removed.begin(), diff.removed.end());
   }
   diff.nodes += ']';
   return diff;

@@ -174,10 +174,7 @@ namespace {
 // library's own writer, so they read back as they always did.
 class Members {
  public:
-  explicit Members(std::string& out) : out_(out), writer_(nlohmann::detail::output_adapter<char>(out_), ' ',
-                                                          nlohmann::json::error_handler_t::replace) {
-    out_ += '{';
-  }
+  explicit Members(std::string& out) : out_(out) { out_ += '{'; }
   Members& key(const char* k) {
     if (out_.size() > 1) out_ += ',';
     out_ += '"';
@@ -185,7 +182,7 @@ class Members {
     out_ += "\":";
     return *this;
   }
-  void value(const nlohmann::json& v) { writer_.dump(v, false, false, 0); }
+  void value(const nlohmann::json& v) { out_ += v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
   void text(std::string_view t) { value(nlohmann::json(t)); }
   template <class List, class Each>
   void list(const List& items, Each each) {
@@ -198,11 +195,9 @@ class Members {
     }
     out_ += ']';
   }
-  std::string& out() { return out_; }
 
  private:
   std::string& out_;
-  nlohmann::detail::serializer<nlohmann::json> writer_;
 };
 
 }  // namespace
