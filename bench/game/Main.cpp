@@ -215,6 +215,13 @@ void webRows(const Collector& c, std::vector<Row>& rows) {
                     fmt("%.2f us", v[key]) + fmt(" vs native %.2f us", frameUs(*native)) + fmt(" = %.1fx", r),
                     "<= 2x native", verdict(r <= 2)});
   }
+  // What the page pays per step: a frame and the change list it reads after it.
+  for (int i = 0; i < 7; ++i) {
+    const std::string key = "changes_us." + std::to_string(i);
+    if (!v.count(key)) continue;
+    rows.push_back({"scene " + std::to_string(i) + " (" + kSceneNames[i] + ") a frame and its change list, under node",
+                    fmt("%.1f us", v[key]), "-", ""});
+  }
 }
 
 void soakRow(std::vector<Row>& rows) {

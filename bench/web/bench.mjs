@@ -4,6 +4,8 @@
 //   instantiate_ms                 compile + instantiate + start inside one node (median)
 //   start_ms, start_first_ms       trivia_start alone: median, and the process's first
 //   frame_us.<scene>               the game's work in one frame of each scene, under node
+//   changes_us.<scene>             what the page pays per step of each scene, settled: one
+//                                  frame and its change list (frames(1) + changes(), parsed)
 //
 //   node bench.mjs <build-web> [--frames-only]   (--frames-only: the frame_us rows alone)
 //   node bench.mjs <build-web> --serve
@@ -117,4 +119,25 @@ for (let scene = 0; scene < 7; ++scene) {
   const samples = [];
   for (let k = 0; k < timedRuns; ++k) samples.push(timedRun(g));
   console.log(`frame_us.${scene} ${median(samples).toFixed(4)}`);
+}
+
+// The page's step once a scene has settled: one frame, then the change list
+// it reads after every step (mostly nothing, or the few nodes that moved).
+const steps = 2000;
+for (let scene = 0; scene < 7; ++scene) {
+  const g = await openTrivia(wasm, { store: store(), write: () => {} });
+  g.start({ seed: 1n });
+  g.command(`load ${scene}`);
+  g.frames(120);
+  g.changes();
+  const samples = [];
+  for (let k = 0; k < 7; ++k) {
+    const t0 = process.hrtime.bigint();
+    for (let i = 0; i < steps; ++i) {
+      g.frames(1);
+      g.changes();
+    }
+    samples.push(Number(process.hrtime.bigint() - t0) / 1e3 / steps);
+  }
+  console.log(`changes_us.${scene} ${median(samples).toFixed(3)}`);
 }

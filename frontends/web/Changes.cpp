@@ -1,5 +1,6 @@
 #include "frontends/web/Changes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -20,59 +21,37 @@ const char* alignName(eng::Align a) {
   return "centre";
 }
 
-void shownTexts(const eng::Object& o, std::string& out) {
+// Appends the shown descendants' texts, joined by " ", to `out`; `any` says
+// whether one was appended yet.
+void shownTexts(const eng::Object& o, std::string& out, bool& any) {
   for (auto& c : o.children()) {
     if (!c->activeSelf()) continue;
-    if (c->text() && !c->text()->text.empty()) out += (out.empty() ? "" : " ") + c->text()->text;
-    shownTexts(*c, out);
+    if (c->text() && !c->text()->text.empty()) {
+      if (any) out += ' ';
+      out += c->text()->text;
+      any = true;
+    }
+    shownTexts(*c, out, any);
   }
 }
 
-// What a node draws, packed for comparing with the last look: every value
-// the node's JSON holds (rounded alike), without building the JSON. Only a
-// node whose packed form changed is described again.
-class Packed {
- public:
-  explicit Packed(std::string& out) : out_(out) { out_.clear(); }
-  void num(float v) { put(rounded(v)); }
-  void flag(bool b) { out_ += b ? '1' : '0'; }
-  void text(const std::string& t) {
-    put(t.size());
-    out_ += t;
+// Appends buttonLabel(o) to `out`, without a string of its own.
+void appendLabel(const eng::Object& o, std::string& out) {
+  if (o.text() && !o.text()->text.empty()) {
+    out += o.text()->text;
+    return;
   }
-  void colour(const eng::Color& c) { num(c.r), num(c.g), num(c.b), num(c.a); }
-
- private:
-  template <class T>
-  void put(T v) {
-    out_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  }
-  std::string& out_;
-};
-
-void pack(std::string& out, const eng::Object& o, int order, const eng::Rect& r) {
-  Packed p(out);
-  p.num(static_cast<float>(order));
-  p.num(r.x), p.num(r.y), p.num(o.rect.w), p.num(o.rect.h);
-  if (const eng::Image* i = o.image()) p.flag(true), p.text(i->asset), p.colour(i->color);
-  else p.flag(false);
-  if (const eng::Text* t = o.text()) {
-    p.flag(true), p.text(t->text), p.num(t->size), p.colour(t->color);
-    p.num(static_cast<float>(t->align)), p.flag(t->bold);
-  } else {
-    p.flag(false);
-  }
-  if (const eng::Button* b = o.button()) p.flag(true), p.flag(b->interactable), p.text(buttonLabel(o));
-  else p.flag(false);
+  bool any = false;
+  shownTexts(o, out, any);
+  if (!any) out += o.name();
 }
 
 }  // namespace
 
 std::string buttonLabel(const eng::Object& o) {
-  if (o.text() && !o.text()->text.empty()) return o.text()->text;
   std::string label;
-  shownTexts(o, label);
-  return label.empty() ? o.name() : label;
+  appendLabel(o, label);
+  return label;
 }
 
 namespace {
@@ -156,34 +135,139 @@ nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int
   return nlohmann::json::parse(text);
 }
 
+namespace {
+
+bool sameRect(const eng::Rect& a, const eng::Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+}  // namespace
+
+bool TreeChanges::samePath(const Node& b, const eng::Object& o, int up) const {
+  const std::string& name = o.name();
+  if (up < 0) return b.parent < 0 && b.path == name;
+  const Node& parent = now_[static_cast<std::size_t>(up)];
+  // The parent's path is the one it had, so the rest is the name.
+  if (parent.before < 0 || b.parent != parent.before) return false;
+  const std::size_t at = parent.path.size() + 1;
+  return b.path.size() == at + name.size() && b.path.compare(at, name.size(), name) == 0;
+}
+
+int TreeChanges::lastLook(const eng::Object& o, int index, int up) {
+  // Mostly the object is where it was, or as far from it as the last one (a
+  // node shown or hidden before it); else it is looked for. An address the
+  // allocator gave to a new object is told apart by its path.
+  const auto fits = [&](int k) {
+    if (k < 0 || static_cast<std::size_t>(k) >= lastCount_) return false;
+    const Node& b = last_[static_cast<std::size_t>(k)];
+    return b.object == &o && !taken_[static_cast<std::size_t>(k)] && samePath(b, o, up);
+  };
+  const auto found = [&](int k) {
+    shift_ = k - index;
+    return k;
+  };
+  if (fits(index + shift_)) return found(index + shift_);
+  if (fits(index)) return found(index);
+  for (std::size_t k = 0; k < lastCount_; ++k)
+    if (fits(static_cast<int>(k))) return found(static_cast<int>(k));
+  // A new object, or one moved: by its path, as the page knows it.
+  std::string& path = now_[static_cast<std::size_t>(index)].path;
+  if (up >= 0) {
+    path.assign(now_[static_cast<std::size_t>(up)].path);
+    path += '/';
+    path += o.name();
+  } else {
+    path.assign(o.name());
+  }
+  for (std::size_t k = 0; k < lastCount_; ++k)
+    if (!taken_[k] && last_[k].path == path) return found(static_cast<int>(k));
+  return -1;
+}
+
+void TreeChanges::visit(const eng::Object& o, float x, float y, int up, int& roots, Diff& diff) {
+  if (!o.activeSelf()) return;
+  const eng::Rect r{x + o.rect.x, y + o.rect.y, o.rect.w, o.rect.h};
+  const int index = static_cast<int>(nowCount_++);
+  if (nowCount_ > now_.size()) now_.emplace_back();
+  const int order = up >= 0 ? now_[static_cast<std::size_t>(up)].children++ : roots++;
+  const int k = lastLook(o, index, up);
+  Node& n = now_[static_cast<std::size_t>(index)];
+  n.object = &o;
+  n.parent = up;
+  n.children = 0;
+  n.before = k;
+  if (k >= 0) {
+    // Found again: its path and last values come over (swapped, not copied).
+    Node& b = last_[static_cast<std::size_t>(k)];
+    taken_[static_cast<std::size_t>(k)] = 1;
+    n.path.swap(b.path);
+    std::swap(n.drawn, b.drawn);
+  }
+  Drawn& d = n.drawn;
+  const eng::Image* image = o.image();
+  const eng::Text* text = o.text();
+  const eng::Button* button = o.button();
+  label_.clear();
+  if (button) appendLabel(o, label_);
+  const bool same = k >= 0 && d.order == order && sameRect(d.rect, r) && d.image == (image != nullptr) &&
+                    d.text == (text != nullptr) && d.button == (button != nullptr) &&
+                    (!image || (d.asset == image->asset && d.imageColor == image->color)) &&
+                    (!text || (d.words == text->text && d.size == text->size && d.textColor == text->color &&
+                               d.align == text->align && d.bold == text->bold)) &&
+                    (!button || (d.interactable == button->interactable && d.label == label_));
+  if (!same) {
+    // Listed only when the change shows in the JSON (its numbers rounded).
+    const auto near = [](float a, float b) { return rounded(a) == rounded(b); };
+    const auto nearColour = [&](const eng::Color& a, const eng::Color& b) {
+      return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
+    };
+    const bool listed =
+        k < 0 || d.order != order || !near(d.rect.x, r.x) || !near(d.rect.y, r.y) || !near(d.rect.w, r.w) ||
+        !near(d.rect.h, r.h) || d.image != (image != nullptr) || d.text != (text != nullptr) ||
+        d.button != (button != nullptr) ||
+        (image && (d.asset != image->asset || !nearColour(d.imageColor, image->color))) ||
+        (text && (d.words != text->text || !near(d.size, text->size) || !nearColour(d.textColor, text->color) ||
+                  d.align != text->align || d.bold != text->bold)) ||
+        (button && (d.interactable != button->interactable || d.label != label_));
+    d.order = order;
+    d.rect = r;
+    d.image = image != nullptr, d.text = text != nullptr, d.button = button != nullptr;
+    if (image) d.asset = image->asset, d.imageColor = image->color;
+    if (text) {
+      d.words = text->text, d.size = text->size, d.textColor = text->color;
+      d.align = text->align, d.bold = text->bold;
+    }
+    if (button) d.interactable = button->interactable, d.label = label_;
+    if (listed) {
+      diff.nodes += diff.nodes.size() > 1 ? "," : "";
+      writeNode(diff.nodes, o, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string(), order, r.x, r.y);
+      diff.buttons = diff.buttons || button;
+    }
+  }
+  for (auto& c : o.children()) visit(*c, r.x, r.y, index, roots, diff);
+}
+
 TreeChanges::Diff TreeChanges::next(const eng::Engine& engine) {
   Diff diff;
   diff.nodes = "[";
   diff.full = first_;
+  diff.buttons = first_;
   first_ = false;
-  std::map<std::string, std::string> now;
-  std::map<const eng::Object*, Seen> seen;  // the path and shown children of each visited object
+  std::swap(now_, last_);
+  lastCount_ = nowCount_;
+  nowCount_ = 0;
+  taken_.assign(lastCount_, 0);
+  shift_ = 0;
   int roots = 0;
-  std::string packed;
-  eng::forEachShown(engine, [&](const eng::Object& o, const eng::Rect& r) {
-    const eng::Object* parent = o.parent();
-    Seen* up = parent ? &seen[parent] : nullptr;
-    const int order = up ? up->children++ : roots++;
-    std::string path = up ? up->path + "/" + o.name() : o.name();
-    pack(packed, o, order, r);
-    auto old = shown_.find(path);
-    if (old == shown_.end() || old->second != packed) {
-      diff.nodes += diff.nodes.size() > 1 ? "," : "";
-      writeNode(diff.nodes, o, up ? up->path : std::string(), order, r.x, r.y);
-    }
-    seen[&o].path = path;
-    now.emplace(std::move(path), packed);
-  });
-  if (!diff.full)
-    for (auto& [path, _] : shown_)
-      if (!now.count(path)) diff.removed.push_back(path);
+  for (auto& root : engine.roots()) visit(*root, 0, 0, -1, roots, diff);
+  if (!diff.full) {
+    for (std::size_t i = 0; i < lastCount_; ++i)
+      if (!taken_[i]) {
+        // In path order, as the page always had them; the list is short.
+        std::string& path = last_[i].path;
+        diff.removed.insert(std::lower_bound(diff.removed.begin(), diff.removed.end(), path), std::move(path));
+        diff.buttons = diff.buttons || last_[i].drawn.button;
+      }
+  }
   diff.nodes += ']';
-  shown_ = std::move(now);
   return diff;
 }
 

@@ -4,11 +4,13 @@
 // is listed again only when one of them changed, and an object that is hidden
 // or gone is listed as removed.
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Types.h"
+#include "engine/ui/Widgets.h"
 
 namespace eng {
 class Engine;
@@ -32,17 +34,47 @@ class TreeChanges {
  public:
   struct Diff {
     bool full = false;                  // the first look: drop everything held
-    std::vector<std::string> removed;   // paths
+    bool buttons = false;               // a node with a button is new, changed or removed (or full)
+    std::vector<std::string> removed;   // paths, sorted
     std::string nodes;                  // a JSON array of the new or changed, parents first
   };
   Diff next(const eng::Engine& engine);
 
  private:
-  struct Seen {
-    std::string path;
-    int children = 0;  // shown children visited so far
+  // What a node drew at a look: every value its JSON holds, unrounded.
+  struct Drawn {
+    int order = 0;
+    eng::Rect rect;  // absolute
+    bool image = false, text = false, button = false;
+    std::string asset;
+    eng::Color imageColor;
+    std::string words;
+    float size = 0;
+    eng::Color textColor;
+    eng::Align align = eng::Align::Centre;
+    bool bold = false;
+    bool interactable = false;
+    std::string label;
   };
-  std::map<std::string, std::string> shown_;  // path -> what the node drew at the last look, packed
+  // A shown object as of a look, in the walk's order. Each look keeps its own
+  // list; a node found again swaps its strings over, so nothing is copied.
+  struct Node {
+    const eng::Object* object = nullptr;
+    int parent = -1;   // index in the same list, -1 at a root
+    int children = 0;  // shown children visited so far
+    int before = -1;   // the node of the last look with the same path, -1 for none
+    std::string path;
+    Drawn drawn;
+  };
+  void visit(const eng::Object& object, float x, float y, int up, int& roots, Diff& diff);
+  int lastLook(const eng::Object& object, int index, int up);  // -1 when the path is new
+  bool samePath(const Node& before, const eng::Object& object, int up) const;
+
+  std::vector<Node> now_, last_;
+  std::size_t nowCount_ = 0, lastCount_ = 0;
+  std::vector<unsigned char> taken_;  // per node of the last look: matched in this one
+  int shift_ = 0;       // where the last match was found, against its index now
+  std::string label_;   // a button's label as it is now, compared with the last
   bool first_ = true;
 };
 

@@ -167,49 +167,92 @@ bool Module::back() {
   return true;
 }
 
+namespace {
+
+// The change list's members, written by hand in the order a dumped
+// nlohmann::json object gives them (its keys sorted); values go through the
+// library's own writer, so they read back as they always did.
+class Members {
+ public:
+  explicit Members(std::string& out) : out_(out) { out_ += '{'; }
+  Members& key(const char* k) {
+    if (out_.size() > 1) out_ += ',';
+    out_ += '"';
+    out_ += k;
+    out_ += "\":";
+    return *this;
+  }
+  void value(const nlohmann::json& v) { out_ += v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+  void text(std::string_view t) { value(nlohmann::json(t)); }
+  template <class List, class Each>
+  void list(const List& items, Each each) {
+    out_ += '[';
+    bool first = true;
+    for (auto& item : items) {
+      if (!first) out_ += ',';
+      first = false;
+      each(item);
+    }
+    out_ += ']';
+  }
+
+ private:
+  std::string& out_;
+};
+
+}  // namespace
+
 std::string Module::changes() {
   using nlohmann::json;
   if (!host_) return "{}";
   eng::Engine& engine = host_->engine();
   const int dil = host_->store().read(anahtar::dil);
-  json j;
-  j["scene"] = engine.sceneIndex();
-  j["sceneName"] = engine.sceneName();
-  j["dil"] = dil;
-  j["aspect"] = rounded(engine.cameraAspect());
   TreeChanges::Diff diff = tree_.next(engine);
-  j["full"] = diff.full;
-  j["removed"] = diff.removed;
-  focus_.update(engine);
-  j["focus"] = focus_.focusedPath();
-  j["notice"] = eng::saveNotice(host_->store());
+  // The ring looks at every button; it can only move when one came, went or
+  // changed (a rect, a label, being interactable) or a scene was loaded.
+  if (diff.buttons || engine.sceneLoads() != focusLoads_) {
+    focus_.update(engine);
+    focusLoads_ = engine.sceneLoads();
+  }
+  std::string text;
+  text.reserve(320 + diff.nodes.size());
+  Members m(text);
+  m.key("ad");
   if (auto v = advert_.view(host_->ads())) {
     const eng::ads::AdvertWords& w = eng::ads::advertWords(dil);
     const eng::Rect& c = eng::ads::HouseAdvert::kCloseButton;
-    j["ad"] = {{"kind", eng::ads::kindName(v->kind)},
-               {"elapsed", rounded(v->elapsed)},
-               {"closable", v->closable},
-               {"progress", rounded(v->progress)},
-               {"remaining", rounded(v->remaining)},
-               {"close", {c.x, c.y, c.w, c.h}},
-               {"words",
-                {{"tag", w.tag}, {"tagline", w.tagline}, {"play", w.play}, {"rewardIn", w.rewardIn},
-                 {"unit", w.unit}, {"earned", w.earned}, {"title", eng::ads::kAdvertTitle},
-                 {"close", eng::ads::kAdvertClose}}}};
+    m.value({{"kind", eng::ads::kindName(v->kind)},
+             {"elapsed", rounded(v->elapsed)},
+             {"closable", v->closable},
+             {"progress", rounded(v->progress)},
+             {"remaining", rounded(v->remaining)},
+             {"close", {c.x, c.y, c.w, c.h}},
+             {"words",
+              {{"tag", w.tag}, {"tagline", w.tagline}, {"play", w.play}, {"rewardIn", w.rewardIn},
+               {"unit", w.unit}, {"earned", w.earned}, {"title", eng::ads::kAdvertTitle},
+               {"close", eng::ads::kAdvertClose}}}});
   } else {
-    j["ad"] = nullptr;
+    text += "null";
   }
-  json sounds = json::array();
-  for (auto& s : sounds_->takeStarted())
-    sounds.push_back({{"voice", s.voice}, {"clip", s.clip}, {"volume", rounded(s.volume)}, {"loop", s.loop}});
-  j["sounds"] = std::move(sounds);
-  j["stopped"] = sounds_->takeStopped();
-  j["volume"] = rounded(host_->audio().listenerVolume());
-  j["opened"] = platform_->takeOpened();
-  j["quit"] = host_->platform().quitRequested();
-  std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+  m.key("aspect").value(rounded(engine.cameraAspect()));
+  m.key("dil").value(dil);
+  m.key("focus").text(focus_.focusedPath());
+  m.key("full").value(diff.full);
+  m.key("notice").text(eng::saveNotice(host_->store()));
+  m.key("opened").list(platform_->takeOpened(), [&](const std::string& a) { m.text(a); });
+  m.key("quit").value(host_->platform().quitRequested());
+  m.key("removed").list(diff.removed, [&](const std::string& p) { m.text(p); });
+  m.key("scene").value(engine.sceneIndex());
+  m.key("sceneName").text(engine.sceneName());
+  m.key("sounds").list(sounds_->takeStarted(), [&](const Sounds::Started& s) {
+    m.value({{"voice", s.voice}, {"clip", s.clip}, {"volume", rounded(s.volume)}, {"loop", s.loop}});
+  });
+  m.key("stopped").list(sounds_->takeStopped(), [&](int v) { m.value(v); });
+  m.key("volume").value(rounded(host_->audio().listenerVolume()));
   // The nodes are written as text already (TreeChanges): the last member.
-  text.insert(text.size() - 1, ",\"nodes\":" + diff.nodes);
+  m.key("nodes");
+  text += diff.nodes;
+  text += '}';
   return text;
 }
 

@@ -68,6 +68,7 @@ class Module {
   eng::ads::HouseAdvert advert_;
   TreeChanges tree_;
   eng::FocusRing focus_;  // the keyboard focus, by the rule every front end shares
+  uint64_t focusLoads_ = 0;  // the scene loads as of the ring's last update
   Sounds* sounds_ = nullptr;        // owned by the host's audio
   PagePlatform* platform_ = nullptr;  // owned by the host
   bool paused_ = false;

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Focus.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SaveNotice.h"
 #include "frontends/web/Module.h"
@@ -125,6 +127,68 @@ TEST(WebModule, ChangesListWhatChangedAndPatchToTheShownTree) {
   json answered = page.look();
   EXPECT_FALSE(answered["nodes"].empty());
   expectSameAsShown(page);
+}
+
+// The list is kept from look to look; through every kind of change a level
+// and the scenes make, patching it must give the tree a whole look would,
+// list only nodes whose JSON changed, and put the focus where a ring that
+// looks at every button after every step puts it.
+TEST(WebModule, KeptListMatchesAWholeLookThroughRealChanges) {
+  Page page;
+  page.run("set level 1");
+  eng::Engine& engine = page.module.host()->engine();
+  eng::FocusRing everyStep;
+  const auto hide = [&](const char* path, bool shown) {
+    eng::Object* o = engine.find(path);
+    ASSERT_TRUE(o) << path;
+    o->setActive(shown);
+  };
+  const auto relabel = [&](const char* path, const char* words) {
+    eng::Object* o = engine.find(path);
+    ASSERT_TRUE(o && o->text()) << path;
+    o->text()->text = words;
+  };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    bool quiet = false;  // nothing drawn changed: the list must say nothing
+  } steps[] = {
+      {"the menu, settled", [&] { page.module.frames(30); }},
+      {"nothing happened", [] {}, true},
+      {"into the mode choice", [&] { EXPECT_TRUE(page.module.tapPath("Canvas/Play")), page.module.frames(1); }},
+      {"a level loaded", [&] { page.run("load 3"), page.module.frames(1); }},
+      {"the first answer tapped", [&] { EXPECT_TRUE(page.module.tapPath("Canvas/SoruSistemi/A")); }},
+      {"its panel shown", [&] { page.module.frames(40); }},
+      {"played on", [&] { page.module.frames(200); }},
+      {"an answer hidden", [&] { hide("Canvas/SoruSistemi/B", false); }},
+      {"a parent hidden", [&] { hide("Canvas/SoruSistemi", false); }},
+      {"shown again", [&] { hide("Canvas/SoruSistemi", true), hide("Canvas/SoruSistemi/B", true); }},
+      {"a label's words changed", [&] { relabel("Canvas/SoruSistemi/C/Label", "Goldfinger"); }},
+      {"the same words again", [&] { relabel("Canvas/SoruSistemi/C/Label", "Goldfinger"); }, true},
+      {"an object freed", [&] { engine.destroy(*engine.find("Canvas/SoruSistemi/D")), page.module.frames(1); }},
+      {"the same scene afresh", [&] { page.run("load 3"), page.module.frames(1); }},
+      {"another scene", [&] { page.run("load 5"), page.module.frames(1); }},
+      {"back to a level, new objects", [&] { page.run("load 3"), page.module.frames(1); }},
+      {"an answer by the rules", [&] { EXPECT_TRUE(page.module.tapPath("Canvas/SoruSistemi/B")), page.module.frames(90); }},
+  };
+  for (auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    const std::map<std::string, json> held = page.nodes;
+    json c = page.look();
+    everyStep.update(engine);
+    EXPECT_EQ(c["focus"], everyStep.focusedPath());
+    expectSameAsShown(page);
+    for (auto& n : c["nodes"]) {
+      auto before = held.find(n["path"].get<std::string>());
+      EXPECT_TRUE(c["full"] || before == held.end() || before->second != n) << "listed unchanged: " << n["path"];
+    }
+    for (auto& p : c["removed"]) EXPECT_FALSE(page.nodes.count(p.get<std::string>())) << "removed yet shown: " << p;
+    if (s.quiet) {
+      EXPECT_TRUE(c["nodes"].empty()) << c["nodes"];
+      EXPECT_TRUE(c["removed"].empty()) << c["removed"];
+    }
+  }
 }
 
 TEST(WebModule, SoundsAndAddressesReachThePage) {
