@@ -123,21 +123,24 @@ for (let scene = 0; scene < 7; ++scene) {
 
 // The page's step once a scene has settled: one frame, then the change list
 // it reads after every step (mostly nothing, or the few nodes that moved).
-const steps = 2000;
-for (let scene = 0; scene < 7; ++scene) {
-  const g = await openTrivia(wasm, { store: store(), write: () => {} });
-  g.start({ seed: 1n });
-  g.command(`load ${scene}`);
-  g.frames(120);
-  g.changes();
-  const samples = [];
-  for (let k = 0; k < 7; ++k) {
-    const t0 = process.hrtime.bigint();
-    for (let i = 0; i < steps; ++i) {
-      g.frames(1);
-      g.changes();
+async function changesRows() {
+  const steps = 2000;
+  for (let scene = 0; scene < 7; ++scene) {
+    const g = await openTrivia(wasm, { store: store(), write: () => {} });
+    g.start({ seed: 1n });
+    g.command(`load ${scene}`);
+    g.frames(120);
+    g.changes();
+    const samples = [];
+    for (let k = 0; k < 7; ++k) {
+      const t0 = process.hrtime.bigint();
+      for (let i = 0; i < steps; ++i) {
+        g.frames(1);
+        g.changes();
+      }
+      samples.push(Number(process.hrtime.bigint() - t0) / 1e3 / steps);
     }
-    samples.push(Number(process.hrtime.bigint() - t0) / 1e3 / steps);
+    console.log(`changes_us.${scene} ${median(samples).toFixed(3)}`);
   }
-  console.log(`changes_us.${scene} ${median(samples).toFixed(3)}`);
 }
+if (!framesOnly) await changesRows();
