@@ -13,7 +13,8 @@
 // module under node, and nothing else: N runs of each scene (default 15),
 // native and module alternating run by run, so that both meet the same moods
 // of a shared machine, both pinned to the processor it started on; medians
-// over the runs.
+// over the runs. The whole table ends with this comparison, which holds the
+// frame target's verdict.
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
@@ -210,10 +211,12 @@ void webRows(const Collector& c, std::vector<Row>& rows) {
     auto* native = c.results.count("frame/" + std::to_string(i)) ? &c.results.at("frame/" + std::to_string(i)) : nullptr;
     const std::string key = "frame_us." + std::to_string(i);
     if (!native || !native->error.empty() || !v.count(key) || frameUs(*native) <= 0) continue;
+    // Timed apart, so a busy moment of the machine may fall on one side
+    // only: the verdict is the paired table's, printed after this one.
     const double r = v[key] / frameUs(*native);
     rows.push_back({"scene " + std::to_string(i) + " (" + kSceneNames[i] + ") game work in a frame, module under node",
                     fmt("%.2f us", v[key]) + fmt(" vs native %.2f us", frameUs(*native)) + fmt(" = %.1fx", r),
-                    "<= 2x native", verdict(r <= 2)});
+                    "<= 2x native: see the paired table", ""});
   }
   // What the page pays per step: a frame and the change list it reads after it.
   for (int i = 0; i < 7; ++i) {
@@ -440,12 +443,14 @@ int framesOnly(int rounds) {
               "native and module alternating run by run on processor %d; medians, and the ratio of the worst\n"
               "fifth of pairs\n",
               rounds, bench::kRunFrames, cpu);
-  std::printf("| scene | module | native | ratio (median) | ratio (80th percentile) |\n|---|---|---|---|---|\n");
+  std::printf("| scene | module | native | ratio (median) | ratio (80th percentile) | <= 2x native |\n"
+              "|---|---|---|---|---|---|\n");
   for (int i = 0; i < 7; ++i) {
     std::vector<double> r = ratio[i];
     std::sort(r.begin(), r.end());
-    std::printf("| %d %s | %.4f us | %.4f us | %.2fx | %.2fx |\n", i, kSceneNames[i], median(web[i]), median(native[i]),
-                median(r), r[std::min(r.size() - 1, r.size() * 4 / 5)]);
+    std::printf("| %d %s | %.4f us | %.4f us | %.2fx | %.2fx | %s |\n", i, kSceneNames[i], median(web[i]),
+                median(native[i]), median(r), r[std::min(r.size() - 1, r.size() * 4 / 5)],
+                verdict(median(r) <= 2).c_str());
   }
   return 0;
 }
@@ -480,5 +485,7 @@ int main(int argc, char** argv) {
   std::printf("Machine: %u x %s, %s; %s %s build\n", std::thread::hardware_concurrency(), cpuModel().c_str(),
               osName().c_str(), TRIVIA_COMPILER, TRIVIA_BUILD_TYPE);
   print(rows);
+  std::printf("\n");
+  framesOnly(rounds);
   return 0;
 }
