@@ -6,15 +6,24 @@
 // collection), and how many animation frames the page asked for. Medians of
 // RUNS fresh browsers.
 //
-//   node bench/web/frame.mjs [SITE] [RUNS] [SECONDS]   (defaults: build-web/site, 3, 3)
+// The scene "tap" is a tap on answer A of a level question instead, measured
+// as bench/web/page.mjs measures it (from the touchstart's timeStamp to the
+// frame after the answer's colour changed): RUNS taps untraced, their times
+// and median, then one traced tap whose main-thread tasks from the touchstart
+// to that frame are listed in order, with their main steps (event handlers,
+// timers, animation frames, style, layout, paint) and self times.
+//
+//   node bench/web/frame.mjs [SITE] [RUNS] [SECONDS] [SCENES]
+//     (defaults: build-web/site, 3, 3, menu,level,survival; SCENES may say tap)
 
 import path from 'node:path';
-import { launch, openGame, tap, waitFor, SITE } from '../../tests/web/harness.mjs';
+import { launch, openGame, tap, waitFor, sel, SITE } from '../../tests/web/harness.mjs';
 
 const site = path.resolve(process.argv[2] || SITE);
 const runs = Number(process.argv[3] || 3);
 const seconds = Number(process.argv[4] || 3);
 process.env.TRIVIA_WEB_SITE = site;
+const scenes = (process.argv[5] || 'menu,level,survival').split(',');
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 const KINDS = {
@@ -58,9 +67,11 @@ function mainThreadTimes(events) {
   return { byName, frames, busy };
 }
 
-async function trace(page, cdp) {
+// Traces the main thread while `during` runs; returns the raw events.
+async function traced(cdp, during) {
   const events = [];
-  cdp.on('Tracing.dataCollected', ({ value }) => events.push(...value));
+  const collect = ({ value }) => events.push(...value);
+  cdp.on('Tracing.dataCollected', collect);
   const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
   await cdp.send('Tracing.start', {
     transferMode: 'ReportEvents',
@@ -69,10 +80,136 @@ async function trace(page, cdp) {
         'blink', 'toplevel', 'disabled-by-default-v8.gc', '__metadata'],
     },
   });
-  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const out = await during();
   await cdp.send('Tracing.end');
   await done;
+  cdp.off('Tracing.dataCollected', collect);
+  return { events, out };
+}
+
+async function trace(page, cdp) {
+  const { events } = await traced(cdp, () => new Promise((r) => setTimeout(r, seconds * 1000)));
   return mainThreadTimes(events);
+}
+
+// The main thread's complete spans (B/E paired), sorted, each with its depth and self time.
+function spansOf(events) {
+  const main = events.find((e) => e.name === 'thread_name' && e.args && e.args.name === 'CrRendererMain');
+  if (!main) return [];
+  const mine = events.filter((e) => e.pid === main.pid && e.tid === main.tid && (e.ph === 'X' || e.ph === 'B' || e.ph === 'E'));
+  const spans = [];
+  const open = [];
+  for (const e of mine.sort((a, b) => a.ts - b.ts)) {
+    if (e.ph === 'X') spans.push({ name: e.name, ts: e.ts, end: e.ts + (e.dur || 0), args: e.args });
+    else if (e.ph === 'B') open.push(e);
+    else if (open.length) {
+      const b = open.pop();
+      spans.push({ name: b.name, ts: b.ts, end: e.ts, args: b.args });
+    }
+  }
+  spans.sort((a, b) => a.ts - b.ts || b.end - a.end);
+  const stack = [];
+  for (const s of spans) {
+    while (stack.length && stack[stack.length - 1].end <= s.ts) stack.pop();
+    const up = stack[stack.length - 1];
+    if (up) up.child += Math.min(s.end, up.end) - s.ts;
+    s.depth = stack.length;
+    s.child = 0;
+    stack.push(s);
+  }
+  return spans;
+}
+
+// What a span is, in a word or two: the event type, the timer, the function.
+function label(s) {
+  const d = (s.args && (s.args.data || s.args.beginData)) || {};
+  const bits = [s.name];
+  if (d.type) bits.push(d.type);
+  if (d.functionName) bits.push(`${d.functionName}@${String(d.url || '').split('/').pop()}:${d.lineNumber}`);
+  if (d.timerId !== undefined) bits.push(`timer ${d.timerId}`);
+  if (d.id !== undefined && s.name === 'FireAnimationFrame') bits.push(`raf ${d.id}`);
+  return bits.join(' ');
+}
+
+const STEPS = new Set(['EventDispatch', 'TimerFire', 'FireAnimationFrame', 'FunctionCall', 'v8.callFunction',
+  'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize', 'Commit', 'UpdateLayer', 'HitTest',
+  'ParseHTML', 'MinorGC', 'MajorGC', 'V8.GC_SCAVENGER', 'RunMicrotasks', 'BeginMainThreadFrame',
+  'ProxyMain::BeginMainFrame', 'TimerInstall', 'RequestAnimationFrame', 'InvalidateLayout',
+  'ScheduleStyleRecalculation', 'v8.run', 'V8.Execute']);
+
+// One tap on answer A, measured as page.mjs measures it.
+function measureTap(page) {
+  return page.evaluate((s) => new Promise((done) => {
+    const img = document.querySelector(`${s} > .img`);
+    const before = img.style.backgroundColor;
+    let down = 0;
+    addEventListener('touchstart', (e) => { down = e.timeStamp; }, { once: true, capture: true });
+    const watch = new MutationObserver(() => {
+      if (img.style.backgroundColor === before) return;
+      watch.disconnect();
+      requestAnimationFrame(() => setTimeout(() => done(performance.now() - down), 0));
+    });
+    watch.observe(img, { attributes: true, attributeFilter: ['style'] });
+  }), sel('Canvas/SoruSistemi/A'));
+}
+
+async function nextQuestion(page) {
+  const panels = `${sel('Canvas/DogruPanel/Devam')}, ${sel('Canvas/YanlisPanel/Devam')}`;
+  await page.waitForSelector(`${panels}, #advert:not([hidden])`, { timeout: 15000 });
+  if (!(await page.$eval('#advert', (el) => el.hidden))) {
+    await page.waitForSelector('#advert .ad-close[aria-disabled="false"]', { timeout: 15000 });
+    await page.tap('#advert .ad-close');
+  }
+  await (await page.waitForSelector(panels, { timeout: 15000 })).tap();
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+}
+
+async function taps() {
+  const b = await launch({ site });
+  try {
+    await b.context.addInitScript(() => {
+      if (!localStorage.getItem('trivia.dil')) localStorage.setItem('trivia.dil', '2');
+    });
+    const page = await openGame(b.context, b.url);
+    await tap(page, 'Canvas/Play');
+    await tap(page, 'Canvas/Levels');
+    await tap(page, 'Canvas/Levels/Level1');
+    await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const times = [];
+    for (let i = 0; i < runs; ++i) {
+      const measured = measureTap(page);
+      await page.tap(sel('Canvas/SoruSistemi/A'));
+      times.push(await measured);
+      await nextQuestion(page);
+    }
+    console.log(`\ntap to colour, CPU x4: median ${median(times).toFixed(1)} ms of ${times.map((t) => t.toFixed(1)).join(' ')}`);
+    const { events, out: ms } = await traced(cdp, async () => {
+      const measured = measureTap(page);
+      await page.tap(sel('Canvas/SoruSistemi/A'));
+      return measured;
+    });
+    await cdp.detach();
+    const spans = spansOf(events);
+    const down = spans.find((s) => s.name === 'EventDispatch' && s.args && s.args.data && s.args.data.type === 'touchstart');
+    if (!down) throw new Error('no touchstart in the trace');
+    const t0 = down.ts;
+    const end = t0 + ms * 1000 + 1000;
+    const from = Number(process.env.TRIVIA_TRACE_FROM_MS || 0) * 1000;
+    console.log(`traced tap: ${ms.toFixed(1)} ms; main thread from the touchstart (ms from it, self ms):`);
+    for (const s of spans) {
+      if (s.end < t0 - from || s.ts > end) continue;
+      const top = s.depth === 0 && (s.name === 'ThreadControllerImpl::RunTask' || s.name === 'RunTask');
+      if (s.end - s.ts < 100 || (!top && !STEPS.has(s.name) && !process.env.TRIVIA_TRACE_ALL)) continue;
+      const at = ((s.ts - t0) / 1000).toFixed(2).padStart(7);
+      const dur = ((s.end - s.ts) / 1000).toFixed(2);
+      const self = ((s.end - s.ts - s.child) / 1000).toFixed(2);
+      console.log(`${at} ${'  '.repeat(Math.min(s.depth, 8))}${top ? 'task' : label(s)} ${dur}${top ? '' : ` (self ${self})`}`);
+    }
+  } finally {
+    await b.close();
+  }
 }
 
 function summary({ byName, frames, busy }) {
@@ -119,7 +256,11 @@ async function one(scene) {
   }
 }
 
-for (const scene of ['menu', 'level', 'survival']) {
+for (const scene of scenes) {
+  if (scene === 'tap') {
+    await taps();
+    continue;
+  }
   const all = [];
   for (let i = 0; i < runs; ++i) all.push(await one(scene));
   const keys = Object.keys(all[0]).filter((k) => k !== 'top');

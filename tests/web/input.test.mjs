@@ -56,6 +56,8 @@ const presses = [
     const from = await screenPoint(page, ...PLAY), to = await screenPoint(page, ...LANGUAGE);
     await touch(page, cdp, 'touchStart', from);
     const looks = () => page.$eval(sel('Canvas/Play'), (el) => el.classList.contains('pressed'));
+    // The look is written for the first frame after the press.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
     assert.equal(await looks(), true, 'the button under the finger looks pressed');
     await touch(page, cdp, 'touchMove', { x: from.x, y: (from.y + to.y) / 2 });
     await touch(page, cdp, 'touchMove', to);

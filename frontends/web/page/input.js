@@ -48,9 +48,21 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
   let pressed = false;    // a pointer went down on the stage: the click made of it is dropped
   let lifted = null;      // a finger's tap, taken at its touchend (the canvas point)
   let held = null;        // the button drawn pressed while the pointer is down on it
+  // The pressed look is written at the next animation frame, the first one
+  // that could show it, not in the press's input task: a class written there
+  // makes the browser restyle the button at once to aim the events that
+  // follow, and a quick tap (released before that frame) is then not
+  // restyled at all on its way to the game.
+  let look = null;        // the button drawn pressed now
+  const showPressed = () => {
+    if (held === look) return;
+    if (look) look.classList.remove('pressed');
+    look = held;
+    if (look) look.classList.add('pressed');
+  };
   const release = () => {
-    if (held) held.classList.remove('pressed');
     held = null;
+    if (look) showPressed();
   };
   const tapAt = (point) => {
     lifted = null;
@@ -68,7 +80,7 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
       press.button = held && stage.contains(held) ? held : null;
       press.rect = press.button ? press.button.getBoundingClientRect() : null;
       press.stage = stage.getBoundingClientRect();
-      if (held) held.classList.add('pressed');
+      if (held) requestAnimationFrame(showPressed);
     }
   });
   stage.addEventListener('pointercancel', () => {

@@ -205,7 +205,11 @@ async function start() {
   let still = false;  // the last frame run changed nothing
   let hidden = document.hidden;
   if (hidden) game.pause(true);
-  const timed = () => tick(performance.now());
+  let timer = 0;          // the still timer, while one is set
+  const timed = () => {
+    timer = 0;
+    tick(performance.now());
+  };
   function tick(now) {
     const dt = Math.min(MAX_STEP, Math.max(0, (now - last) / 1000));
     last = now;
@@ -218,9 +222,21 @@ async function start() {
         still = !draw();
       }
     }
-    if (still) setTimeout(timed, Math.max(1, (2 * FRAME - owed) * 1000));
+    if (still) timer = setTimeout(timed, Math.max(1, (2 * FRAME - owed) * 1000));
     else requestAnimationFrame(tick);
   }
+  // An input drew its change at once; while the picture was still, the
+  // still timer could then fire before the browser paints that change and
+  // hold the paint up by a step of game time. Game time goes on instead in
+  // the animation frame after the input's own (a tap mostly starts
+  // something moving): the input's frame carries only the input's change.
+  const resumeAfterInput = () => {
+    if (!still || !timer) return;
+    clearTimeout(timer);
+    timer = 0;
+    still = false;
+    requestAnimationFrame(() => requestAnimationFrame(tick));
+  };
   requestAnimationFrame(tick);
 
   document.addEventListener('visibilitychange', () => {
@@ -235,7 +251,7 @@ async function start() {
     stage, renderer, game, advert,
     afterInput() {
       owed = Math.max(0, owed - FRAME);  // the input ran a frame of its own
-      draw();
+      if (draw()) resumeAfterInput();
     },
     firstGesture: () => sound.unlock(),
   });
