@@ -18,6 +18,7 @@
 
 import path from 'node:path';
 import { launch, openGame, tap, waitFor, sel, SITE } from '../../tests/web/harness.mjs';
+import { measureTap, nextQuestion } from './tap.mjs';
 
 const site = path.resolve(process.argv[2] || SITE);
 const runs = Number(process.argv[3] || 3);
@@ -136,33 +137,6 @@ const STEPS = new Set(['EventDispatch', 'TimerFire', 'FireAnimationFrame', 'Func
   'ParseHTML', 'MinorGC', 'MajorGC', 'V8.GC_SCAVENGER', 'RunMicrotasks', 'BeginMainThreadFrame',
   'ProxyMain::BeginMainFrame', 'TimerInstall', 'RequestAnimationFrame', 'InvalidateLayout',
   'ScheduleStyleRecalculation', 'v8.run', 'V8.Execute']);
-
-// One tap on answer A, measured as page.mjs measures it.
-function measureTap(page) {
-  return page.evaluate((s) => new Promise((done) => {
-    const img = document.querySelector(`${s} > .img`);
-    const before = img.style.backgroundColor;
-    let down = 0;
-    addEventListener('touchstart', (e) => { down = e.timeStamp; }, { once: true, capture: true });
-    const watch = new MutationObserver(() => {
-      if (img.style.backgroundColor === before) return;
-      watch.disconnect();
-      requestAnimationFrame(() => setTimeout(() => done(performance.now() - down), 0));
-    });
-    watch.observe(img, { attributes: true, attributeFilter: ['style'] });
-  }), sel('Canvas/SoruSistemi/A'));
-}
-
-async function nextQuestion(page) {
-  const panels = `${sel('Canvas/DogruPanel/Devam')}, ${sel('Canvas/YanlisPanel/Devam')}`;
-  await page.waitForSelector(`${panels}, #advert:not([hidden])`, { timeout: 15000 });
-  if (!(await page.$eval('#advert', (el) => el.hidden))) {
-    await page.waitForSelector('#advert .ad-close[aria-disabled="false"]', { timeout: 15000 });
-    await page.tap('#advert .ad-close');
-  }
-  await (await page.waitForSelector(panels, { timeout: 15000 })).tap();
-  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
-}
 
 async function taps() {
   const b = await launch({ site });

@@ -11,6 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, openGame, tap, waitFor, sel, SITE } from '../../tests/web/harness.mjs';
+import { measureTap, nextQuestion } from './tap.mjs';
 
 const loads = Number(process.argv[3] || 9);
 const site = path.resolve(process.argv[2] || SITE);
@@ -93,30 +94,10 @@ async function tapToColour() {
     const times = [];
     for (let i = 0; i < loads; ++i) {
       await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
-      const path = 'Canvas/SoruSistemi/A';
-      const measured = page.evaluate((s) => new Promise((done) => {
-        const img = document.querySelector(`${s} > .img`);
-        const before = img.style.backgroundColor;
-        let down = 0;
-        addEventListener('touchstart', (e) => { down = e.timeStamp; }, { once: true, capture: true });
-        const watch = new MutationObserver(() => {
-          if (img.style.backgroundColor === before) return;
-          watch.disconnect();
-          // The frame after the change is the one that shows it.
-          requestAnimationFrame(() => setTimeout(() => done(performance.now() - down), 0));
-        });
-        watch.observe(img, { attributes: true, attributeFilter: ['style'] });
-      }), sel(path));
-      await page.tap(sel(path));
+      const measured = measureTap(page);
+      await page.tap(sel('Canvas/SoruSistemi/A'));
       times.push(await measured);
-      // On to the next question: past the panel (and an advert, if one shows).
-      await page.waitForSelector(`${sel('Canvas/DogruPanel/Devam')}, ${sel('Canvas/YanlisPanel/Devam')}, #advert:not([hidden])`, { timeout: 15000 });
-      if (!(await page.$eval('#advert', (el) => el.hidden))) {
-        await page.waitForSelector('#advert .ad-close[aria-disabled="false"]', { timeout: 15000 });
-        await page.tap('#advert .ad-close');
-      }
-      const next = await page.waitForSelector(`${sel('Canvas/DogruPanel/Devam')}, ${sel('Canvas/YanlisPanel/Devam')}`, { timeout: 15000 });
-      await next.tap();
+      await nextQuestion(page);
     }
     await cdp.detach();
     row(`a tap to the answer's colour painted, CPU x4 (median of ${loads})`, `${median(times).toFixed(1)} ms`, '<= 50 ms', median(times) <= 50);

@@ -1,0 +1,34 @@
+// A tap on a level question's answer A, as bench/web/page.mjs and
+// bench/web/frame.mjs both time it.
+
+import { waitFor, sel } from '../../tests/web/harness.mjs';
+
+// One tap on answer A: from the touchstart's timeStamp to the frame after
+// the answer's colour changed (the frame after the change is the one that
+// shows it). Call before the tap; await after it.
+export function measureTap(page) {
+  return page.evaluate((s) => new Promise((done) => {
+    const img = document.querySelector(`${s} > .img`);
+    const before = img.style.backgroundColor;
+    let down = 0;
+    addEventListener('touchstart', (e) => { down = e.timeStamp; }, { once: true, capture: true });
+    const watch = new MutationObserver(() => {
+      if (img.style.backgroundColor === before) return;
+      watch.disconnect();
+      requestAnimationFrame(() => setTimeout(() => done(performance.now() - down), 0));
+    });
+    watch.observe(img, { attributes: true, attributeFilter: ['style'] });
+  }), sel('Canvas/SoruSistemi/A'));
+}
+
+// On to the next question: past the panel (and an advert, if one shows).
+export async function nextQuestion(page) {
+  const panels = `${sel('Canvas/DogruPanel/Devam')}, ${sel('Canvas/YanlisPanel/Devam')}`;
+  await page.waitForSelector(`${panels}, #advert:not([hidden])`, { timeout: 15000 });
+  if (!(await page.$eval('#advert', (el) => el.hidden))) {
+    await page.waitForSelector('#advert .ad-close[aria-disabled="false"]', { timeout: 15000 });
+    await page.tap('#advert .ad-close');
+  }
+  await (await page.waitForSelector(panels, { timeout: 15000 })).tap();
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+}
