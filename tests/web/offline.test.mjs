@@ -181,14 +181,16 @@ test('a new build is taken at the next start, never under a running game, and th
     assert.equal(await build(page), 'one');
 
     // The next start, once no page of the old build is open. (A start that
-    // races the old page's unloading is still the old build's; the one after
-    // it is the new one's.)
+    // races the old page's unloading is still the old build's, and keeps the
+    // new worker waiting while it is open: each try leaves the browser longer
+    // to let the new worker take over before the next one.)
     await page.close();
     const taken = async () => {
       const reg = await navigator.serviceWorker.getRegistration();
       return !!reg && !!reg.active && !reg.waiting && (await window.caches.keys()).includes('trivia-00000000000000aa');
     };
     for (let start = 0; ; ++start) {
+      await new Promise((r) => setTimeout(r, 250 * 2 ** start));
       page = await openGame(browser.context, browser.url);
       try {
         await settles(page, taken, 5000);
