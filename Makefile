@@ -15,13 +15,16 @@ deps:
 	@bash tools/deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DTRIVIA_WEB_BUILD=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) -DTRIVIA_TESTS=ON -DTRIVIA_WEB_BUILD=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Only the game and its assets: a player need not wait for the tests.
-run: configure
+# Only the game and its assets: a player need not wait for the tests, nor
+# install what they need (a browser, the WebAssembly toolchain).
+run:
+	@bash tools/deps.sh --play
+	@cmake -S . -B $(BUILD) -DTRIVIA_TESTS=OFF -DTRIVIA_WEB_BUILD=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target trivia
 	$(BUILD)/trivia
 
