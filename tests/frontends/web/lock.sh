@@ -4,11 +4,8 @@
 # process id now belongs to another process; a live copy's lock is respected;
 # something that is not a lock in its place is refused with one clear line;
 # of two copies started at once, exactly one plays.
-set -euo pipefail
 node=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
+source "$(dirname "$0")/node_game.sh"
 
 # run DIR: one short game on DIR (bounded: a start that hangs fails here);
 # its exit code in $rc, standard error in $work/err.

@@ -5,21 +5,9 @@
 # and never followed, read whole or waited on; a read-only file is left as it
 # is; a full disk keeps every value in memory, saved at the next change or at
 # quit, and what is still lost at quit is named.
-set -euo pipefail
 node=$1
 full_disk=$2  # the --import module that fills the disk on command
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
-
-# play DIR COMMANDS...: runs the commands (bounded: a start that hangs fails
-# here), standard output to $work/out, the log to $work/err.
-play() {
-  local dir=$1
-  shift
-  printf '%s\n' "$@" quit | timeout 60 "$node" --driver --data-dir "$dir" > "$work/out" 2> "$work/err" \
-    || fail "trivia-node ended with $? on $dir: $(cat "$work/err")"
-}
+source "$(dirname "$0")/node_game.sh"
 # value KEY: what the last `store` said of KEY.
 value() { grep "^$1=" "$work/out" | tail -1 | cut -d= -f2; }
 
