@@ -30,24 +30,28 @@ std::optional<int32_t> parseStored(std::string_view text) {
   return value;
 }
 
-int32_t WebStore::read(std::string_view key) {
+const WebStore::Known& WebStore::known(std::string_view key) const {
   if (auto found = known_.find(key); found != known_.end()) return found->second;
-  int32_t value = 0;
+  Known entry;
   if (std::optional<std::string> text = host_.get(key)) {
     if (std::optional<int32_t> parsed = parseStored(*text)) {
-      value = *parsed;
+      entry.value = *parsed;
     } else {
+      entry.damaged = true;
       log_.line("store: key " + quoted(key) + " holds the text " + quoted(*text) +
                 ", not a 32-bit integer; it reads 0 until written");
     }
   }
-  known_.emplace(std::string(key), value);
-  return value;
+  return known_.emplace(std::string(key), entry).first->second;
 }
 
+int32_t WebStore::read(std::string_view key) { return known(key).value; }
+
+bool WebStore::damaged(std::string_view key) const { return known(key).damaged; }
+
 void WebStore::write(std::string_view key, int32_t value) {
-  if (auto found = known_.find(key); found != known_.end()) found->second = value;
-  else known_.emplace(std::string(key), value);
+  if (auto found = known_.find(key); found != known_.end()) found->second = Known{value, false};
+  else known_.emplace(std::string(key), Known{value, false});
   auto refused = std::find(refused_.begin(), refused_.end(), key);
   if (!host_.set(key, std::to_string(value))) {
     if (refused == refused_.end()) refused_.emplace_back(key);
@@ -55,7 +59,7 @@ void WebStore::write(std::string_view key, int32_t value) {
   }
   if (refused != refused_.end()) refused_.erase(refused);
   // The host takes writes again: what it refused before goes to it now.
-  std::erase_if(refused_, [this](const std::string& k) { return host_.set(k, std::to_string(known_.find(k)->second)); });
+  std::erase_if(refused_, [this](const std::string& k) { return host_.set(k, std::to_string(known_.find(k)->second.value)); });
 }
 
 }  // namespace web

@@ -3,8 +3,10 @@
 // node's file): the same contract as the native store. A value goes to the
 // host as its decimal text when it is written and is kept there when write()
 // returns; a key the host does not have reads 0. A stored text that is not a
-// 32-bit decimal integer reads 0 for that key alone, is logged once, and the
-// next write of the key repairs it; the other keys are kept.
+// 32-bit decimal integer reads 0 for that key alone, is logged once, damaged()
+// says so (the game asks a damaged language again and keeps the gold, as on
+// the desktop), and the next write of the key repairs it; the other keys are
+// kept.
 //
 // A write the host refuses (a full quota, storage turned off) is kept in
 // memory: reads answer it for the rest of the session, saving() is false, and
@@ -40,6 +42,7 @@ class WebStore final : public eng::Store {
   int32_t read(std::string_view key) override;
   void write(std::string_view key, int32_t value) override;
   bool saving() const override { return refused_.empty(); }
+  bool damaged(std::string_view key) const override;
 
  private:
   StoreHost host_;
@@ -49,8 +52,13 @@ class WebStore final : public eng::Store {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
-  // Each key is asked of the host once; then this copy answers.
-  std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> known_;
+  struct Known {
+    int32_t value = 0;
+    bool damaged = false;  // the host's text was not a value, and the key has not been written since
+  };
+  const Known& known(std::string_view key) const;
+  // Each key is asked of the host once, at its first read (or damaged()); then this copy answers.
+  mutable std::unordered_map<std::string, Known, KeyHash, std::equal_to<>> known_;
   std::vector<std::string> refused_;  // keys whose last write the host refused
 };
 

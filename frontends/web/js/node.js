@@ -13,7 +13,8 @@ import { webcrypto } from 'node:crypto';
 import readline from 'node:readline';
 
 import { openTrivia, WasiExit } from './trivia.js';
-import { lockFolder, openFileStore } from './filestore.js';
+import { openFileStore } from './filestore.js';
+import { lockFolder } from './folderlock.js';
 
 if (!globalThis.crypto) globalThis.crypto = webcrypto;  // node 18 has it only here
 
@@ -88,8 +89,8 @@ async function main() {
   let game = null;
   const log = (line) => (game ? game.log(line) : hostLog.push(line));
   const dataDir = path.resolve(options.dataDir || defaultDataDir());
-  const held = lockFolder(dataDir);
-  if (held) fail(held, 3);
+  const refused = await lockFolder(dataDir);
+  if (refused) fail(refused.message, refused.code);
   const store = openFileStore(dataDir, log);
 
   game = await openTrivia(fs.readFileSync(wasmFile), {
@@ -111,6 +112,7 @@ async function main() {
   }
   lines.close();
   process.stdin.destroy();
+  store.close();
 }
 
 main().catch((e) => {

@@ -59,6 +59,10 @@ TEST(WebStore, DamagedKeyIsLoggedOnceAndRepairedByItsNextWrite) {
   fake.texts = {{"dil", "x\ny"}, {"altin", "40"}};
   eng::Log log(false);
   web::WebStore store(fake.host(), log);
+  // Asked before any read, as the menu asks of a language that reads 0.
+  EXPECT_TRUE(store.damaged("dil"));
+  EXPECT_FALSE(store.damaged("altin"));
+  EXPECT_FALSE(store.damaged("never stored"));
   EXPECT_EQ(store.read("dil"), 0);
   EXPECT_EQ(store.read("dil"), 0);
   auto lines = log.take();
@@ -66,6 +70,7 @@ TEST(WebStore, DamagedKeyIsLoggedOnceAndRepairedByItsNextWrite) {
   // One line, whatever the value holds.
   EXPECT_EQ(lines[0], "store: key \"dil\" holds the text \"x?y\", not a 32-bit integer; it reads 0 until written");
   store.write("dil", 3);
+  EXPECT_FALSE(store.damaged("dil"));
   EXPECT_EQ(fake.texts["dil"], "3");
   EXPECT_EQ(store.read("dil"), 3);
   EXPECT_EQ(store.read("altin"), 40);

@@ -26,6 +26,11 @@ done <<'TABLE'
 --seed 18446744073709551616
 --seed -1
 --seed 12x
+--seed +7
+--seed 0x10
+--seed 1e3
+--seed 7.0
+--seed 99999999999999999999999999999999
 --seed
 --ads none
 --ads fill

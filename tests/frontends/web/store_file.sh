@@ -4,18 +4,8 @@
 # damaged value reads 0 for that key alone, is logged once and repaired by its
 # next write; a damaged file is moved aside (never deleted) and the game
 # starts afresh.
-set -euo pipefail
 node=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "$*"; exit 1; }
-
-# play DIR COMMANDS...: runs the commands, standard output to $work/out, the log to $work/err.
-play() {
-  local dir=$1
-  shift
-  printf '%s\n' "$@" quit | "$node" --driver --data-dir "$dir" > "$work/out" 2> "$work/err" || fail "trivia-node failed: $(cat "$work/err")"
-}
+source "$(dirname "$0")/node_game.sh"
 
 # Kept across runs, one file, mode 0600, no temp file left behind.
 play "$work/a" 'set dil 3' 'set altin 120'
