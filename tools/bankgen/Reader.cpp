@@ -97,6 +97,22 @@ std::size_t codePoints(std::string_view s) {
       std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// Calls `visit(number, line)` for every line, numbered from 1, with a UTF-8
+// byte order mark and Windows line ends taken off; gives back the count.
+template <class Visit>
+int forEachLine(std::string_view text, Visit visit) {
+  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+  int number = 0;
+  while (!text.empty()) {
+    const auto newline = text.find('\n');
+    auto line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    visit(++number, line);
+  }
+  return number;
+}
+
 class Reader {
  public:
   Reader(std::string_view fileName, std::vector<Diagnostic>& diagnostics, const ReadOptions& options)
@@ -105,15 +121,7 @@ class Reader {
   }
 
   BankFile read(std::string_view text) {
-    if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-    int lineNumber = 0;
-    while (!text.empty()) {
-      const auto newline = text.find('\n');
-      auto line = text.substr(0, newline);
-      text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-      if (line.ends_with('\r')) line.remove_suffix(1);
-      readLine(++lineNumber, line);
-    }
+    const int lineNumber = forEachLine(text, [this](int number, std::string_view line) { readLine(number, line); });
     bank_.lastLine = lineNumber;
     closeEntry();
     if (bank_.entries.size() != options_.entryCount) {
@@ -477,15 +485,9 @@ std::string answerText(const Entry& entry) {
 FactAllowList readFactAllowList(std::string_view fileName, std::string_view text,
                                 std::vector<Diagnostic>& diagnostics) {
   FactAllowList list{std::string(fileName), {}};
-  int number = 0;
-  while (!text.empty()) {
-    const auto newline = text.find('\n');
-    auto line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    ++number;
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  forEachLine(text, [&](int number, std::string_view line) {
     const auto content = trim(line);
-    if (content.empty() || content.starts_with('#')) continue;
+    if (content.empty() || content.starts_with('#')) return;
     const auto colon = content.find(':');
     const auto ids = words(content.substr(0, colon));
     const auto reason = colon == std::string_view::npos ? std::string_view{} : trim(content.substr(colon + 1));
@@ -493,10 +495,10 @@ FactAllowList readFactAllowList(std::string_view fileName, std::string_view text
       diagnostics.push_back({list.name, number, "syntax",
                              "an allowed fact reads 'FACT_ID ANSWER_ID: reason', e.g. "
                              "'goldfinger_song db5_first: the film's title is that answer'"});
-      continue;
+      return;
     }
     list.allowed.push_back({std::string(ids[0]), std::string(ids[1]), std::string(reason), number});
-  }
+  });
   return list;
 }
 
