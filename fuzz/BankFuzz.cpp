@@ -1,6 +1,6 @@
 // The bank generator's reader over arbitrary text, and the cross-check of what
-// it read against the shipped English bank: every problem must become a
-// diagnostic, never a crash.
+// it read against the shipped English bank, facts included: every problem
+// must become a diagnostic, never a crash.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -33,5 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto& e : bank.entries) (void)bankgen::joinOptions(e);
   std::vector<bankgen::BankFile> both{shippedBank(), std::move(bank)};
   bankgen::crossCheck(both, diagnostics);
+  // The same text as a list of allowed facts: its reader must refuse what it cannot read.
+  bankgen::checkFacts(both, bankgen::readFactAllowList("fuzz.txt", text, diagnostics), diagnostics);
   return 0;
 }

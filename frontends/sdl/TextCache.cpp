@@ -137,12 +137,14 @@ TextCache::Rendered TextCache::get(SDL_Renderer* renderer, const std::string& te
   // Shrink in steps of a tenth until it fits, never below half the size.
   const int floorPx = std::min(px, std::max(kMinPx, (px + 1) / 2));
   SDL_Surface* s = nullptr;
-  for (int size = px;; size = std::max(floorPx, std::min(size - 1, static_cast<int>(size * 0.9)))) {
+  int size = px;
+  for (;; size = std::max(floorPx, std::min(size - 1, static_cast<int>(size * 0.9)))) {
     if (s) SDL_FreeSurface(s);
     s = render(text, size, bold, align, wrap, color);
     if (!s || size == floorPx || ((maxH <= 0 || s->h <= maxH) && (wrap <= 0 || s->w <= wrap))) break;
   }
   Rendered r;
+  r.px = size;
   if (s) {
     r.texture = SDL_CreateTextureFromSurface(renderer, s);
     r.w = s->w;

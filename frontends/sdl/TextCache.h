@@ -24,6 +24,7 @@ class TextCache {
   struct Rendered {
     SDL_Texture* texture = nullptr;  // owned by the cache; nullptr for an empty text
     int w = 0, h = 0;
+    int px = 0;  // the size it was set at: below the one asked for when it had to shrink to fit
   };
 
   TextCache() = default;

@@ -12,7 +12,8 @@ namespace {
 template <class Banka>
 SoruSeti tasi() {
   Banka banka;
-  return {std::move(banka.Sorular), std::move(banka.Cevaplar), std::move(banka.DogruCevaplar)};
+  return {std::move(banka.Sorular), std::move(banka.Cevaplar), std::move(banka.DogruCevaplar),
+          std::move(banka.Bilgiler)};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ struct SoruSeti {
   std::vector<std::string> sorular;
   std::vector<std::string> cevaplar;
   std::vector<std::string> dogruCevaplar;
+  std::vector<std::string> bilgiler;  // the fact of each entry, shown on the level's result panels
 };
 
 // 1 Turkish, 2 English, 3 Spanish, 4 French; anything else has no bank.

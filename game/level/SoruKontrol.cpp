@@ -70,6 +70,7 @@ void SoruKontrol::sceneStart() {
   sorular = std::move(banka->sorular);
   cevaplar = std::move(banka->cevaplar);
   dogruCevaplar = std::move(banka->dogruCevaplar);
+  bilgiler = std::move(banka->bilgiler);
   if (!havuz(level)) {
     engine().log().line("no question pool for level " + std::to_string(level) + "; choosing a level");
     ButonlarıAcKapat("k");
@@ -215,7 +216,7 @@ void SoruKontrol::UpdateUI() {
   yaz(skorText3, s);
 }
 
-void SoruKontrol::panelAc(eng::Object* panel, eng::Text* etiket) {
+void SoruKontrol::panelAc(eng::Object* panel, eng::Text* etiket, eng::Text* bilgi) {
   if (kacSoruSorduk == kSoruSayısı) {
     göster(BittiPanel, true);
     göster(panel, false);
@@ -226,11 +227,15 @@ void SoruKontrol::panelAc(eng::Object* panel, eng::Text* etiket) {
   göster(panel, true);
   göster(sorusistemObje, false);
   yaz(etiket, skorYazısı(skor));
+  // The fact of the question just answered, written before the next one is
+  // drawn; it comes with the panel, so a screen reader hears both together.
+  const auto i = static_cast<std::size_t>(kacinciSoru);
+  yaz(bilgi, i < bilgiler.size() ? bilgiler[i] : std::string());
   SoruGetir();
 }
 
-void SoruKontrol::DoğruPanelAçılışı() { panelAc(DoğruPanel, skorText); }
-void SoruKontrol::YanlışPanelAçılışı() { panelAc(YanlısPanel, skorText2); }
+void SoruKontrol::DoğruPanelAçılışı() { panelAc(DoğruPanel, skorText, bilgiText); }
+void SoruKontrol::YanlışPanelAçılışı() { panelAc(YanlısPanel, skorText2, bilgiText2); }
 
 void SoruKontrol::SonrakiSoru() {
   göster(sorusistemObje, true);
@@ -335,9 +340,12 @@ void SoruKontrol::describe(eng::Bind<SoruKontrol>& b) {
       .field("skorText", &SoruKontrol::skorText)
       .field("skorText2", &SoruKontrol::skorText2)
       .field("skorText3", &SoruKontrol::skorText3)
+      .field("bilgiText", &SoruKontrol::bilgiText)
+      .field("bilgiText2", &SoruKontrol::bilgiText2)
       .code("sorular", &SoruKontrol::sorular)
       .code("cevaplar", &SoruKontrol::cevaplar)
       .code("dogruCevaplar", &SoruKontrol::dogruCevaplar)
+      .code("bilgiler", &SoruKontrol::bilgiler)
       .code("kacinciSoru", &SoruKontrol::kacinciSoru)
       .code("kacSoruSorduk", &SoruKontrol::kacSoruSorduk)
       .code("yanlisCevapSayisi", &SoruKontrol::yanlisCevapSayisi)

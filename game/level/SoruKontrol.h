@@ -45,6 +45,8 @@ class SoruKontrol : public eng::Component, public OdulAlan {
   eng::Text* skorText = nullptr;
   eng::Text* skorText2 = nullptr;
   eng::Text* skorText3 = nullptr;
+  eng::Text* bilgiText = nullptr;   // the fact of the question just answered, on the correct panel
+  eng::Text* bilgiText2 = nullptr;  // the same on the wrong panel, under the correct option
   eng::Color dogruRenk;
   eng::Color yanlisRenk;
   eng::Color normalRenk;
@@ -62,6 +64,7 @@ class SoruKontrol : public eng::Component, public OdulAlan {
   std::vector<std::string> sorular;
   std::vector<std::string> cevaplar;
   std::vector<std::string> dogruCevaplar;
+  std::vector<std::string> bilgiler;  // the fact of each entry
   int32_t kacinciSoru = 0;
   int32_t kacSoruSorduk = 0;
   int32_t yanlisCevapSayisi = 0;
@@ -87,7 +90,7 @@ class SoruKontrol : public eng::Component, public OdulAlan {
   void YetersizAltınSil();
 
   void yetersizAltin();     // shows the notice and schedules its removal
-  void panelAc(eng::Object* panel, eng::Text* etiket);
+  void panelAc(eng::Object* panel, eng::Text* etiket, eng::Text* bilgi);
   bool soruGosteriliyor() const;  // a question of the bank is on screen
   void tikla();
 };

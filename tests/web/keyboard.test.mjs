@@ -48,7 +48,7 @@ test('a whole level with Tab, Enter and A–D', async () => {
       null, { timeout: 15000 })).jsonValue();
       if (what === 'advert') {
         // Focus is on the advert's close button; Enter closes it once it may close.
-        assert.equal(await page.evaluate(() => document.activeElement.dataset.advert), 'close');
+        await page.waitForFunction(() => document.activeElement?.dataset.advert === 'close', null, { timeout: 5000 });
         await page.waitForSelector('#advert .ad-close[aria-disabled="false"]', { timeout: 10000 });
         await page.keyboard.press('Enter');
         await page.waitForSelector('#advert', { state: 'hidden', timeout: 5000 });

@@ -1,6 +1,6 @@
 // Text on a 360x640 phone: every label and every question and option of the
 // four banks wraps and shrinks within its box as the window's painter does,
-// and none is cut off. The stage fills the phone's portrait screen.
+// every fact fits its result panels at full size, and none is cut off. The stage fills the phone's portrait screen.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -73,20 +73,22 @@ test('every scene in every language: no text is cut off, and the stage fills the
   }
 });
 
-// The question card and an answer button of a play scene, from its file.
-function boxesOf(file, question, answer) {
-  const scene = JSON.parse(fs.readFileSync(path.join(repo, 'content/scenes', file), 'utf8'));
-  const find = (objects, names) => {
-    const [first, ...rest] = names;
-    const o = objects.find((x) => x.name === first);
-    return rest.length ? find(o.children || [], rest) : o;
-  };
-  const q = find(scene.objects, question.split('/'));
-  const a = find(scene.objects, answer.split('/'));
-  const look = (o) => ({ rect: o.rect, size: o.text.size, bold: !!o.text.bold, align: o.text.align || 'centre' });
-  return { question: look(q), answer: look(a) };
+// Text objects of a play scene, from its file, by path.
+function sceneFile(file) {
+  return JSON.parse(fs.readFileSync(path.join(repo, 'content/scenes', file), 'utf8'));
+}
+function boxOf(scene, objectPath) {
+  let objects = scene.objects;
+  let o = null;
+  for (const name of objectPath.split('/')) {
+    o = objects.find((x) => x.name === name);
+    objects = o.children || [];
+  }
+  return { rect: o.rect, size: o.text.size, bold: !!o.text.bold, align: o.text.align || 'centre' };
 }
 
+// Entry by entry: the question, the options as the buttons show them, the
+// correct one and the fact.
 function bank(language) {
   const text = fs.readFileSync(path.join(repo, 'content/questions', `${language}.txt`), 'utf8');
   const entries = [];
@@ -96,21 +98,42 @@ function bank(language) {
     let m;
     if ((m = /^question:\s*(.*)$/.exec(line))) entries.push((e = { question: m[1].trim(), options: [] }));
     else if (e && (m = /^([ABCD]):\s*(?:\[[^\]]*\]\s*)?(.*)$/.exec(line))) e.options.push(`${m[1]})${m[2].trim()}`);
+    else if (e && (m = /^answer:\s*([ABCD])/.exec(line))) e.correct = e.options['ABCD'.indexOf(m[1])];
+    else if (e && (m = /^fact:\s*(.*)$/.exec(line))) e.fact = m[1].trim();
   }
   return entries;
 }
 
-test('every question and option of the four banks fits the play scenes on a phone', async () => {
+// Every question and option in both play scenes; every fact on both result
+// panels of a level, and every correct option on the wrong one (after its
+// "Correct answer: " in the language), at their full size: a fact is read
+// whole, never shrunk.
+test('every question, option and fact of the four banks fits the play scenes on a phone', async () => {
   const page = await openGame(browser.context, browser.url);
-  const scenes = [
-    boxesOf('3_level.json', 'Canvas/SoruSistemi/Kart/Soru', 'Canvas/SoruSistemi/A/Label'),
-    boxesOf('4_survival.json', 'Canvas/SoruPanel/Card/Soru', 'Canvas/SoruPanel/A/Label'),
+  const level = sceneFile('3_level.json');
+  const survival = sceneFile('4_survival.json');
+  const note = level.objects[0].children.find((o) => o.name === 'DogruCevap').components[0];
+  const plays = [
+    { question: boxOf(level, 'Canvas/SoruSistemi/Kart/Soru'), answer: boxOf(level, 'Canvas/SoruSistemi/A/Label') },
+    { question: boxOf(survival, 'Canvas/SoruPanel/Card/Soru'), answer: boxOf(survival, 'Canvas/SoruPanel/A/Label') },
   ];
+  const facts = [boxOf(level, 'Canvas/DogruPanel/Bilgi'), boxOf(level, 'Canvas/YanlisPanel/Bilgi')];
+  const correct = boxOf(level, 'Canvas/YanlisPanel/DogruCevap');
   for (const [, language] of LANGUAGES) {
     const entries = bank(language);
     assert.equal(entries.length, 48, `${language}: the whole bank`);
+    const items = [];
+    for (const e of entries) {
+      for (const p of plays) {
+        items.push({ kind: 'question', text: e.question, box: p.question });
+        for (const o of e.options) items.push({ kind: 'answer', text: o, box: p.answer });
+      }
+      for (const box of facts) items.push({ kind: 'fact', text: e.fact, box, full: true });
+      items.push({ kind: 'correct option', text: note[language.toUpperCase()] + e.correct, box: correct, full: true });
+    }
+    assert.ok(items.every((it) => it.text), `${language}: a fact and a correct option for every entry`);
     // Drawn by the page's own renderer, off the game's stage.
-    const bad = await page.evaluate(async ({ entries, scenes }) => {
+    const bad = await page.evaluate(async (items) => {
       const { Renderer } = window.trivia;
       const host = document.createElement('div');
       host.style.cssText = 'position:absolute;left:0;top:0;width:1080px;height:1920px;visibility:hidden';
@@ -118,21 +141,19 @@ test('every question and option of the four banks fits the play scenes on a phon
       const r = new Renderer(host);
       const out = [];
       let n = 0;
-      for (const box of scenes) {
-        for (const e of entries) {
-          for (const [kind, text] of [['question', e.question], ...e.options.map((o) => ['answer', o])]) {
-            const b = box[kind];
-            const path = `T${n++}`;
-            r.apply({ full: true, removed: [], nodes: [{ path, parent: null, order: 0, rect: [0, 0, b.rect[2], b.rect[3]],
-              image: null, button: null, text: { text, size: b.size, color: [1, 1, 1, 1], align: b.align, bold: b.bold } }] });
-            const line = host.querySelector('.line');
-            if (line.scrollWidth > b.rect[2] + 0.5 || line.offsetHeight > b.rect[3] + 0.5) out.push(`${kind}: ${text}`);
-          }
+      for (const { kind, text, box: b, full } of items) {
+        const path = `T${n++}`;
+        r.apply({ full: true, removed: [], nodes: [{ path, parent: null, order: 0, rect: [0, 0, b.rect[2], b.rect[3]],
+          image: null, button: null, text: { text, size: b.size, color: [1, 1, 1, 1], align: b.align, bold: b.bold } }] });
+        const line = host.querySelector('.line');
+        const shrunk = full && line.style.fontSize !== `${b.size}px`;
+        if (shrunk || line.scrollWidth > b.rect[2] + 0.5 || line.offsetHeight > b.rect[3] + 0.5) {
+          out.push(`${kind}${shrunk ? ` (shrunk to ${line.style.fontSize})` : ''}: ${text}`);
         }
       }
       host.remove();
       return out;
-    }, { entries, scenes });
+    }, items);
     assert.deepEqual(bad, [], `${language}: cut off`);
   }
 });
@@ -144,7 +165,8 @@ test('every question and option of the four banks fits the play scenes on a phon
 // from none to several steps.
 test('texts drawn together shrink each to the size it gets alone', async () => {
   const page = await openGame(browser.context, browser.url);
-  const box = boxesOf('3_level.json', 'Canvas/SoruSistemi/Kart/Soru', 'Canvas/SoruSistemi/A/Label');
+  const level = sceneFile('3_level.json');
+  const box = { question: boxOf(level, 'Canvas/SoruSistemi/Kart/Soru'), answer: boxOf(level, 'Canvas/SoruSistemi/A/Label') };
   const texts = bank('tr').flatMap((e) => [['question', e.question], ...e.options.map((o) => ['answer', o])]);
   const { alone, together } = await page.evaluate(({ texts, box }) => {
     const { Renderer } = window.trivia;

@@ -65,7 +65,8 @@ std::string emitHeader(std::string_view className, const BankFile& bank) {
   out += " public:\n";
   out += "  std::vector<std::string> Sorular;\n";
   out += "  std::vector<std::string> Cevaplar;\n";
-  out += "  std::vector<std::string> DogruCevaplar;\n\n";
+  out += "  std::vector<std::string> DogruCevaplar;\n";
+  out += "  std::vector<std::string> Bilgiler;  // the fact of each entry, for its result panel\n\n";
   out += "  " + name + "();\n";
   out += "};\n";
   return out;
@@ -73,19 +74,21 @@ std::string emitHeader(std::string_view className, const BankFile& bank) {
 
 std::string emitSource(std::string_view className, const BankFile& bank) {
   const std::string name(className);
-  std::string sorular, cevaplar, dogru;
+  std::string sorular, cevaplar, dogru, bilgiler;
   for (const auto& entry : bank.entries) {
     const auto comment = "          // " + std::to_string(entry.index) + " " + entry.id + "\n";
     sorular += comment + "          " + cppLiteral(entry.question) + ",\n";
     cevaplar += comment + "          " + cppLiteral(joinOptions(entry)) + ",\n";
     dogru += "          " + cppLiteral(std::string(1, entry.answer)) + ",\n";
+    bilgiler += comment + "          " + cppLiteral(entry.fact) + ",\n";
   }
   std::string out = banner(bank);
   out += "#include \"game/data/" + name + ".h\"\n\n";
   out += name + "::" + name + "()\n";
   out += "    : Sorular{\n" + sorular + "      },\n";
   out += "      Cevaplar{\n" + cevaplar + "      },\n";
-  out += "      DogruCevaplar{\n" + dogru + "      } {}\n";
+  out += "      DogruCevaplar{\n" + dogru + "      },\n";
+  out += "      Bilgiler{\n" + bilgiler + "      } {}\n";
   return out;
 }
 

@@ -91,6 +91,28 @@ std::string entryName(int index) { return index >= 0 ? "entry " + std::to_string
 
 std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
+// Characters as a reader counts them: code points of valid UTF-8.
+std::size_t codePoints(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Calls `visit(number, line)` for every line, numbered from 1, with a UTF-8
+// byte order mark and Windows line ends taken off; gives back the count.
+template <class Visit>
+int forEachLine(std::string_view text, Visit visit) {
+  if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
+  int number = 0;
+  while (!text.empty()) {
+    const auto newline = text.find('\n');
+    auto line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    visit(++number, line);
+  }
+  return number;
+}
+
 class Reader {
  public:
   Reader(std::string_view fileName, std::vector<Diagnostic>& diagnostics, const ReadOptions& options)
@@ -99,15 +121,7 @@ class Reader {
   }
 
   BankFile read(std::string_view text) {
-    if (text.starts_with(kBom)) text.remove_prefix(kBom.size());
-    int lineNumber = 0;
-    while (!text.empty()) {
-      const auto newline = text.find('\n');
-      auto line = text.substr(0, newline);
-      text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-      if (line.ends_with('\r')) line.remove_suffix(1);
-      readLine(++lineNumber, line);
-    }
+    const int lineNumber = forEachLine(text, [this](int number, std::string_view line) { readLine(number, line); });
     bank_.lastLine = lineNumber;
     closeEntry();
     if (bank_.entries.size() != options_.entryCount) {
@@ -124,6 +138,7 @@ class Reader {
     int question = 0;
     std::array<int, kOptionCount> options{};
     int answer = 0;
+    int fact = 0;
   };
 
   void report(int line, std::string rule, std::string detail) {
@@ -148,14 +163,37 @@ class Reader {
     const auto label = colon == std::string_view::npos ? content : trim(content.substr(0, colon));
     const auto value = colon == std::string_view::npos ? std::string_view{} : trim(content.substr(colon + 1));
     const bool isOption = label.size() == 1 && label[0] >= 'A' && label[0] <= 'D';
-    if (colon == std::string_view::npos || (!isOption && label != "question" && label != "answer")) {
+    if (colon == std::string_view::npos ||
+        (!isOption && label != "question" && label != "answer" && label != "fact")) {
       report(number, "syntax",
-             "unknown line; expected 'entry INDEX ID', 'question:', 'A:' to 'D:', 'answer:' or a # comment");
+             "unknown line; expected 'entry INDEX ID', 'question:', 'A:' to 'D:', 'answer:', 'fact:' or a # comment");
       return;
     }
     if (!open_) {
       report(number, "syntax", "line before the first 'entry INDEX ID' header");
       return;
+    }
+    // The fact closes its entry, right after the answer, so that a reader
+    // finds the answer and what it teaches together.
+    const std::string previous = previousLabel_;
+    previousLabel_ = std::string(label);
+    if (label == "fact") {
+      if (once(number, seen_.fact, "a fact line")) {
+        current_.fact = std::string(value);
+        current_.factLine = number;
+        if (previous != "answer") {
+          report(number, "fact-place", entryName(current_.index) + " fact: line must come right after its answer: line");
+          factMisplaced_ = true;
+        }
+      }
+      return;
+    }
+    // One misplaced fact is one problem, however many lines follow it.
+    if (seen_.fact != 0 && !factMisplaced_) {
+      factMisplaced_ = true;
+      report(number, "fact-place",
+             entryName(current_.index) + " has a line after its fact: line (line " + std::to_string(seen_.fact) +
+                 "); the fact is the entry's last line");
     }
     if (isOption) {
       readOption(number, static_cast<std::size_t>(label[0] - 'A'), value);
@@ -187,6 +225,8 @@ class Reader {
     current_ = Entry{};
     current_.line = number;
     seen_ = Seen{};
+    previousLabel_.clear();
+    factMisplaced_ = false;
     open_ = true;
 
     const int index = parts.size() > 1 ? parseIndex(parts[1]) : -1;
@@ -291,6 +331,16 @@ class Reader {
       }
     }
     answerText_.clear();
+
+    if (seen_.fact == 0) {
+      missing("fact:");
+    } else if (current_.fact.empty()) {
+      report(seen_.fact, "empty", name + " fact is empty");
+    } else if (const auto length = codePoints(current_.fact); length > kFactLength) {
+      report(seen_.fact, "fact-length",
+             name + " fact is " + std::to_string(length) + " characters long, " + std::to_string(kFactLength) +
+                 " at most; shorten it");
+    }
   }
 
   std::vector<Diagnostic>& diagnostics_;
@@ -299,6 +349,8 @@ class Reader {
   Entry current_;
   Seen seen_;
   std::string answerText_;
+  std::string previousLabel_;  // of the open entry's last labelled line
+  bool factMisplaced_ = false;  // the open entry's fact was reported out of place
   bool open_ = false;
   int previousIndex_ = -1;
 };
@@ -319,6 +371,47 @@ std::map<int, const Entry*> byIndex(const BankFile& bank) {
 }
 
 std::string at(const BankFile& bank, int line) { return bank.name + ":" + std::to_string(line); }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The code point that ends at `end` (going back) or starts at `start`;
+// U+0020 past either end of the text.
+char32_t pointBefore(std::string_view s, std::size_t end) {
+  if (end == 0) return U' ';
+  std::size_t start = end - 1;
+  while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+  char32_t point = static_cast<unsigned char>(s[start]);
+  if (point >= 0x80) {
+    const std::size_t length = end - start;
+    point &= length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07;
+    for (std::size_t k = start + 1; k < end; ++k) point = (point << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+  }
+  return point;
+}
+char32_t pointAfter(std::string_view s, std::size_t start) {
+  if (start >= s.size()) return U' ';
+  std::size_t end = start + 1;
+  while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+  return pointBefore(s, end);
+}
+
+// Letters and digits of the four languages go on a word; spaces,
+// punctuation, quotes and apostrophes end it (so "Goldfinger'ın" names
+// Goldfinger, and "2006" does not name "006").
+bool inWord(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  return c >= 0xC0 && c != 0xD7 && c != 0xF7 && !(c >= 0x2000 && c <= 0x206F);
+}
+
+bool namesWord(std::string_view text, std::string_view word) {
+  if (word.empty() || word.size() > text.size()) return false;
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+    bool same = true;
+    for (std::size_t k = 0; same && k < word.size(); ++k) same = lower(text[i + k]) == lower(word[k]);
+    if (same && !inWord(pointBefore(text, i)) && !inWord(pointAfter(text, i + word.size()))) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -381,6 +474,64 @@ void crossCheck(std::span<const BankFile> banks, std::vector<Diagnostic>& diagno
                    letter(theirs.answer));
       }
     }
+  }
+}
+
+std::string answerText(const Entry& entry) {
+  const auto letter = std::find(kLetters.begin(), kLetters.end(), entry.answer);
+  return letter == kLetters.end() ? std::string() : entry.options[static_cast<std::size_t>(letter - kLetters.begin())].text;
+}
+
+FactAllowList readFactAllowList(std::string_view fileName, std::string_view text,
+                                std::vector<Diagnostic>& diagnostics) {
+  FactAllowList list{std::string(fileName), {}};
+  forEachLine(text, [&](int number, std::string_view line) {
+    const auto content = trim(line);
+    if (content.empty() || content.starts_with('#')) return;
+    const auto colon = content.find(':');
+    const auto ids = words(content.substr(0, colon));
+    const auto reason = colon == std::string_view::npos ? std::string_view{} : trim(content.substr(colon + 1));
+    if (ids.size() != 2 || !isIdentifier(ids[0]) || !isIdentifier(ids[1]) || reason.empty()) {
+      diagnostics.push_back({list.name, number, "syntax",
+                             "an allowed fact reads 'FACT_ID ANSWER_ID: reason', e.g. "
+                             "'goldfinger_song db5_first: the film's title is that answer'"});
+      return;
+    }
+    list.allowed.push_back({std::string(ids[0]), std::string(ids[1]), std::string(reason), number});
+  });
+  return list;
+}
+
+void checkFacts(std::span<const BankFile> banks, const FactAllowList& allowList,
+                std::vector<Diagnostic>& diagnostics) {
+  std::vector<bool> used(allowList.allowed.size(), false);
+  for (const auto& bank : banks) {
+    for (const auto& entry : bank.entries) {
+      if (entry.fact.empty()) continue;
+      for (const auto& other : bank.entries) {
+        const auto answer = answerText(other);
+        if (&other == &entry || !namesWord(entry.fact, answer)) continue;
+        const auto allowed = std::find_if(allowList.allowed.begin(), allowList.allowed.end(), [&](const AllowedFact& a) {
+          return a.factId == entry.id && a.answerId == other.id;
+        });
+        if (allowed != allowList.allowed.end()) {
+          used[static_cast<std::size_t>(allowed - allowList.allowed.begin())] = true;
+          continue;
+        }
+        diagnostics.push_back(
+            {bank.name, entry.factLine, "fact-gives-away",
+             entryName(entry.index) + " fact names " + quoted(answer) + ", the answer of " + entryName(other.index) +
+                 " (" + other.id + "); reword it, or allow '" + entry.id + " " + other.id + ": <reason>' in " +
+                 (allowList.name.empty() ? std::string("the allow-list") : allowList.name)});
+      }
+    }
+  }
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    if (used[i]) continue;
+    const auto& a = allowList.allowed[i];
+    diagnostics.push_back({allowList.name, a.line, "fact-allow-unused",
+                           "no fact of " + a.factId + " names the answer of " + a.answerId +
+                               " in any file; remove the line"});
   }
 }
 

@@ -19,6 +19,10 @@ namespace bankgen {
 inline constexpr std::size_t kEntryCount = 48;
 inline constexpr std::size_t kOptionCount = 4;
 inline constexpr std::array<char, kOptionCount> kLetters = {'A', 'B', 'C', 'D'};
+// A fact is read on a phone's result panel under the score: a sentence, not
+// a paragraph. Counted in characters (code points), the same in every
+// language.
+inline constexpr std::size_t kFactLength = 110;
 
 struct Diagnostic {
   std::string file;
@@ -48,6 +52,8 @@ struct Entry {
   std::array<Option, kOptionCount> options{};
   char answer = '\0';
   int answerLine = 0;
+  std::string fact;  // shown on the result panel after the answer
+  int factLine = 0;
 };
 
 struct BankFile {
@@ -70,6 +76,34 @@ BankFile readBank(std::string_view fileName, std::string_view text, std::vector<
 // option tags in the same order and the same answer letters. Problems are
 // reported at the line of the file that differs from the first.
 void crossCheck(std::span<const BankFile> banks, std::vector<Diagnostic>& diagnostics);
+
+// A fact may name another entry's correct option only where this list says
+// why: a pair of entry ids and the reason, read from the allow-list file.
+struct AllowedFact {
+  std::string factId;    // the entry whose fact names it
+  std::string answerId;  // the entry whose correct option it names
+  std::string reason;
+  int line = 0;
+};
+struct FactAllowList {
+  std::string name;
+  std::vector<AllowedFact> allowed;
+};
+
+// Lines "FACT_ID ANSWER_ID: reason"; # comments and blank lines are ignored.
+FactAllowList readFactAllowList(std::string_view fileName, std::string_view text,
+                                std::vector<Diagnostic>& diagnostics);
+
+// Lists every fact that contains the correct option text of another entry of
+// its file (as a whole word, ASCII letters in any case), since a player who
+// reads it would know that answer when it comes. A pair on the allow-list
+// passes; an allowed pair that no file has any more is listed too, so the
+// list stays short and true.
+void checkFacts(std::span<const BankFile> banks, const FactAllowList& allowList,
+                std::vector<Diagnostic>& diagnostics);
+
+// The correct option's text of an entry ("" when its answer is not A to D).
+std::string answerText(const Entry& entry);
 
 // The string the game splits into buttons: "A)text-B)text-C)text-D)text".
 std::string joinOptions(const Entry& entry);

@@ -1,12 +1,14 @@
-// bankgen OUT_DIR CLASS=FILE...
+// bankgen OUT_DIR [--facts-allowed FILE] CLASS=FILE...
 //
 // Reads every bank file, checks each one and then all of them against the
-// first, and writes OUT_DIR/game/data/CLASS.h and CLASS.cpp. If anything is
+// first, checks that no fact names another entry's answer unless FILE allows
+// it, and writes OUT_DIR/game/data/CLASS.h and CLASS.cpp. If anything is
 // wrong nothing is written, every problem is listed on stderr and the exit
 // code is 1, which stops the build.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,18 +34,31 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
   return true;
 }
 
+std::optional<std::string> slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::cerr << "usage: bankgen OUT_DIR CLASS=FILE...\n";
+    std::cerr << "usage: bankgen OUT_DIR [--facts-allowed FILE] CLASS=FILE...\n";
     return 2;
   }
   const std::filesystem::path outDir = std::filesystem::path(argv[1]) / "game" / "data";
 
   std::vector<Input> inputs;
+  std::string allowPath;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--facts-allowed" && i + 1 < argc) {
+      allowPath = argv[++i];
+      continue;
+    }
     const auto equals = arg.find('=');
     if (equals == std::string::npos || equals == 0 || equals + 1 == arg.size()) {
       std::cerr << "bankgen: expected CLASS=FILE, got '" << arg << "'\n";
@@ -55,16 +70,24 @@ int main(int argc, char** argv) {
   std::vector<bankgen::Diagnostic> diagnostics;
   std::vector<bankgen::BankFile> banks;
   for (const auto& input : inputs) {
-    std::ifstream in(input.path, std::ios::binary);
-    if (!in) {
+    const auto text = slurp(input.path);
+    if (!text) {
       std::cerr << input.path << ": error: cannot open the question bank\n";
       return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    banks.push_back(bankgen::readBank(input.path, text.str(), diagnostics));
+    banks.push_back(bankgen::readBank(input.path, *text, diagnostics));
   }
   bankgen::crossCheck(banks, diagnostics);
+  bankgen::FactAllowList allowList;
+  if (!allowPath.empty()) {
+    const auto text = slurp(allowPath);
+    if (!text) {
+      std::cerr << allowPath << ": error: cannot open the list of allowed facts\n";
+      return 1;
+    }
+    allowList = bankgen::readFactAllowList(allowPath, *text, diagnostics);
+  }
+  bankgen::checkFacts(banks, allowList, diagnostics);
 
   if (!diagnostics.empty()) {
     for (const auto& diagnostic : diagnostics) std::cerr << bankgen::formatDiagnostic(diagnostic) << "\n";

@@ -1,7 +1,8 @@
 // What the player sees, checked on offscreen shots of the real scenes: the
 // shape of the picture, the answer buttons and the question where the scene
 // puts them, the verdict colour on the chosen button, the look of held and
-// disabled buttons, the letterbox, and the advert over everything.
+// disabled buttons, the letterbox, the advert over everything, and the facts
+// fitting their result panels at full size.
 
 #if TRIVIA_TESTS_WINDOW
 #include <SDL.h>
@@ -322,6 +323,53 @@ TEST(WindowShot, ANoticeAtTheFootSaysWhileProgressCannotBeSaved) {
   EXPECT_GT(reddish(english, 900, 960), 540 * 60 / 2) << "no notice band";
   EXPECT_EQ(differs(plain, english, 0, 898), 0) << "the notice covers more than the foot";
   EXPECT_GT(differs(english, spanish, 900, 960), 200) << "the notice is not in the player's language";
+}
+
+// On a 360x640 window, the smallest phone the game is laid out for, every
+// fact of the four banks fits its box on both result panels at its full size
+// (the painter shrinks a text that does not, which a fact must never need),
+// and so does the correct option above it on the wrong panel.
+TEST(WindowText, EveryFactFitsBothResultPanelsAtFullSizeAt360By640) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    window::TextCache texts;
+    std::string why;
+    ASSERT_TRUE(texts.open(why)) << why;
+    TestGame g;
+    startIn(g, 3);
+    const eng::Rect box = window::Painter::sceneBox(g.engine(), 360, 640);
+    const float unit = std::min(box.w / eng::kCanvasWidth, box.h / eng::kCanvasHeight);
+    // Texts as the painter sets them: its size in pixels, wrapped to the box.
+    const auto fits = [&](const std::string& path, const std::string& text) -> std::string {
+      const eng::Object& o = g.at(path);
+      const eng::Text& t = *o.text();
+      const eng::Rect r = eng::canvasToScreen(o.canvasRect(), box);
+      const int px = std::max(1, static_cast<int>(std::lround(t.size * unit)));
+      const auto got = texts.get(renderer, text, px, t.bold, t.align, static_cast<int>(r.w), static_cast<int>(r.h),
+                                 {255, 255, 255, 255});
+      if (got.px != px) return path + " shrinks from " + std::to_string(px) + " to " + std::to_string(got.px) + " px";
+      if (got.w > r.w || got.h > r.h) return path + " overflows its box";
+      return "";
+    };
+    const eng::Component* note = g.at("Canvas/DogruCevap").component("DoğruCevapNotu");
+    ASSERT_NE(note, nullptr);
+    const char* kCodes[] = {"", "TR", "EN", "ES", "FR"};
+    for (int dil = 1; dil <= 4; ++dil) {
+      const auto bank = bankaYukle(dil);
+      ASSERT_TRUE(bank);
+      const std::string prefix = testsupport::field<std::string>(*note, kCodes[dil]);
+      for (std::size_t i = 0; i < bank->bilgiler.size(); ++i) {
+        SCOPED_TRACE("language " + std::to_string(dil) + ", entry " + std::to_string(i) + ": " + bank->bilgiler[i]);
+        EXPECT_EQ(fits("Canvas/DogruPanel/Bilgi", bank->bilgiler[i]), "");
+        EXPECT_EQ(fits("Canvas/YanlisPanel/Bilgi", bank->bilgiler[i]), "");
+        EXPECT_EQ(fits("Canvas/YanlisPanel/DogruCevap", prefix + secenekleriBol(bank->cevaplar[i])[i % 4]), "");
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 TEST(WindowShot, AnAdvertCoversTheWholeFrame) {

@@ -1,7 +1,7 @@
 // At the smallest terminal the game is laid out for (40 x 24) and above, no
 // shipped text is cut: every question and option of every bank in the level
-// and survival scenes, and every label of every scene, panels and notes
-// included, in all four languages. A cut text ends in "…"; a clipped one
+// and survival scenes, every fact on the level's result panels, and every
+// label of every scene, panels and notes included, in all four languages. A cut text ends in "…"; a clipped one
 // loses words: both are looked for on the composed screen.
 #if TRIVIA_HAVE_TERMINAL
 
@@ -13,6 +13,7 @@
 
 #include "frontends/text/Session.h"
 #include "game/data/Banka.h"
+#include "tests/support/Field.h"
 #include "tests/support/TestGame.h"
 
 namespace terminal {
@@ -77,6 +78,47 @@ TEST(NoCutText, EveryQuestionAndOptionOfEveryBankShowsWhole) {
           }
         }
       }
+    }
+  }
+}
+
+// The result panels of a level, with the fact of every entry of every bank
+// under the score, and on the wrong panel the correct option above it, as the
+// game writes them.
+TEST(NoCutText, EveryFactShowsWholeOnBothResultPanels) {
+  const char* kDiller[] = {"", "TR", "EN", "ES", "FR"};
+  for (int dil = 1; dil <= 4; ++dil) {
+    const auto banka = bankaYukle(dil);
+    ASSERT_TRUE(banka);
+    Oyun o(dil);
+    o.g.load(3);
+    o.g.at("Canvas/SoruSistemi").setActive(false);
+    const eng::Component* not_ = o.g.at("Canvas/DogruCevap").component("DoğruCevapNotu");
+    ASSERT_NE(not_, nullptr);
+    const std::string onEk = testsupport::field<std::string>(*not_, kDiller[dil]);
+    for (const char* panel : {"Canvas/DogruPanel", "Canvas/YanlisPanel"}) {
+      const std::string yol = panel;
+      o.g.at(yol).setActive(true);
+      setText(o.g, yol + "/Skor", "Score = (14/15)");
+      for (auto [cols, rows] : kSizes) {
+        o.s.resize(cols, rows);
+        for (std::size_t i = 0; i < banka->bilgiler.size(); ++i) {
+          std::vector<std::string> texts = {banka->bilgiler[i], o.g.text(yol + "/Baslik"), o.g.text(yol + "/Skor")};
+          setText(o.g, yol + "/Bilgi", banka->bilgiler[i]);
+          if (o.g.engine().find(yol + "/DogruCevap")) {
+            texts.push_back(onEk + secenekleriBol(banka->cevaplar[i])[i % 4]);
+            setText(o.g, yol + "/DogruCevap", texts.back());
+          }
+          o.s.frame(0);
+          for (const auto& t : texts) {
+            const std::string why = o.missing(t);
+            ASSERT_EQ(why, "") << "language " << dil << ", " << yol << ", entry " << i << " at " << cols << "x"
+                               << rows << "\n"
+                               << o.s.screen().text();
+          }
+        }
+      }
+      o.g.at(yol).setActive(false);
     }
   }
 }

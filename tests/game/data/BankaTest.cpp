@@ -24,7 +24,7 @@ constexpr const char* kHarfler[] = {"A", "B", "C", "D"};
 template <class Banka>
 SoruSeti dogrudan() {
   Banka banka;
-  return {banka.Sorular, banka.Cevaplar, banka.DogruCevaplar};
+  return {banka.Sorular, banka.Cevaplar, banka.DogruCevaplar, banka.Bilgiler};
 }
 
 struct Dil {
@@ -49,7 +49,7 @@ class BankaTest : public testing::TestWithParam<Dil> {
 };
 
 TEST_P(BankaTest, EveryArrayHas48NonEmptyEntries) {
-  for (const auto* dizi : {&banka_.sorular, &banka_.cevaplar, &banka_.dogruCevaplar}) {
+  for (const auto* dizi : {&banka_.sorular, &banka_.cevaplar, &banka_.dogruCevaplar, &banka_.bilgiler}) {
     ASSERT_EQ(dizi->size(), kGirdi);
     for (std::size_t i = 0; i < kGirdi; ++i) EXPECT_FALSE((*dizi)[i].empty()) << "entry " << i;
   }
