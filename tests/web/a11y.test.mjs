@@ -69,7 +69,7 @@ test('every scene has named buttons and no axe violation', async () => {
   await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
   await audit(page, 'a level question');
   await tap(page, 'Canvas/SoruSistemi/A');
-  await page.waitForSelector(`${sel('Canvas/DogruPanel')}, ${sel('Canvas/YanlisPanel')}, #advert:not([hidden])`, { timeout: 10000 });
+  await page.waitForSelector(`${sel('Canvas/DogruPanel')}, ${sel('Canvas/YanlisPanel')}, #advert[open]`, { timeout: 10000 });
   await audit(page, 'an answer panel');
   assert.deepEqual(page.errors, []);
 });

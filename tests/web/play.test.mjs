@@ -22,7 +22,7 @@ afterEach(async () => {
 async function afterAnswer(page, panels) {
   for (;;) {
     const seen = await page.waitForFunction(
-      (ps) => (!document.getElementById('advert').hidden && 'advert') ||
+      (ps) => (document.getElementById('advert').open && 'advert') ||
         ps.find((p) => document.querySelector(`[data-path="${p}"]`)),
       panels, { timeout: 15000 });
     const what = await seen.jsonValue();
@@ -98,7 +98,7 @@ test('a survival run: right answers add time, the first wrong one ends the run',
   }
   await answer(false);
   // A run lost to a wrong answer shows an interstitial over its end.
-  await page.waitForSelector('#advert:not([hidden])', { timeout: 10000 });
+  await page.waitForSelector('#advert[open]', { timeout: 10000 });
   await closeAdvert(page);
   await waitFor(page, 'Canvas/YanlışPanel/Replay');
   assert.match(await page.textContent(sel('Canvas/YanlışPanel/Skor')), /3\/45/);

@@ -325,14 +325,15 @@ export class Renderer {
     this.toFit.push({ h, line: h.line, box: { w, h: hgt }, size: text.size });
   }
 
-  // A button is named by the texts it shows, as any page's button; one that
-  // shows no text (only an image) by the module's label.
+  // A button is named by the texts it shows, as any page's button, unless
+  // the module names it otherwise (the back control's arrow is "Back"); one
+  // that shows no text (only an image) by the module's label.
   name(el) {
     const h = this.held.get(el.dataset.path);
     if (!h) return;
-    const texts = [...el.querySelectorAll('.line')].some((line) => line.textContent.trim());
+    const texts = [...el.querySelectorAll('.line')].map((line) => line.textContent.trim()).filter(Boolean).join(' ').replace(/\s+/g, ' ');
     const label = (h.node.button && h.node.button.label) || nameOf(h.node.path);
-    if (texts) el.removeAttribute('aria-label');
+    if (texts === label.replace(/\s+/g, ' ').trim()) el.removeAttribute('aria-label');
     else if (el.getAttribute('aria-label') !== label) el.setAttribute('aria-label', label);
   }
 
