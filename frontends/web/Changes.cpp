@@ -7,6 +7,7 @@
 #include "engine/ui/BackControl.h"
 #include "engine/ui/FrontWords.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Spoken.h"
 
 namespace web {
 
@@ -127,7 +128,10 @@ void writeNode(std::string& out, const eng::Object& o, const std::string& parent
     w.key("align").value(alignName(t->align));
     w.key("bold").value(t->bold);
     w.key("color").colour(t->color);
+    const eng::Spoken* spoken = o.component<eng::Spoken>();
+    if (spoken && spoken->as == eng::SpokenAs::Heading) w.key("heading").value(true);
     w.key("size").num(t->size);
+    if (auto said = eng::spokenText(o, t->text, dil)) w.key("spoken").value(*said);
     w.key("text").value(t->text);
     w.close();
   } else {

@@ -131,7 +131,10 @@
 //      "rect": [x, y, w, h],  absolute, canvas units
 //      "image": {"asset": "butonBg" | "", "color": [r, g, b, a]} | null,
 //      "text": {"text": "...", "size": 56, "color": [r, g, b, a],
-//               "align": "left" | "centre" | "right", "bold": false} | null,
+//               "align": "left" | "centre" | "right", "bold": false,
+//               "heading": true     only on a scene's or a panel's title,
+//               "spoken": "100 gold"   only where a screen reader says the
+//                                   text otherwise (engine/ui/Spoken.h)} | null,
 //      "button": {"interactable": true, "label": "..."} | null}
 //   ],                      a node carries every property each time it is
 //                           listed: replace it whole. "nodes" is the object's

@@ -113,7 +113,7 @@ test("the market's rewarded advert counts down, earns 20 gold and closes itself"
   await firstLaunchToMenu(page, 'FR');
   await tap(page, 'Canvas/Market');
   await tapUntilAdvert(page, 'Canvas/Izle');
-  const kind = await page.$eval('#advert .ad-frame', (el) => el.getAttribute('aria-label'));
+  const kind = await page.$eval('#advert', (el) => el.getAttribute('aria-label'));
   assert.ok(kind, 'the advert is a named dialog');
   // Rewarded: it may close at once, and says how long until the reward.
   assert.equal(await page.getAttribute('#advert .ad-close', 'aria-disabled'), 'false');

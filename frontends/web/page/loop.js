@@ -1,7 +1,7 @@
 // Game time on the page: frames of 1/60 s run as real time passes (at most
 // 1/3 s at once, as the window clamps a stall), each step drawn at once.
-// Hidden, the page runs no game time; shown again, it goes on where it
-// stopped.
+// Hidden, the page runs no game time and tells `hide` (the music pauses);
+// shown again, both go on where they stopped.
 //
 // While the picture moves, game time runs in the browser's animation frames.
 // Once a step changed nothing, the next one runs from a timer: an animation
@@ -30,10 +30,11 @@ export function afterPaint(fn) {
 
 export class FrameLoop {
   // game: the opened module (frames, pause). draw(): applies what changed
-  // and answers whether anything did.
-  constructor(game, draw) {
+  // and answers whether anything did. hide(hidden): the page was hidden or shown.
+  constructor(game, draw, hide) {
     this.game = game;
     this.draw = draw;
+    this.hide = hide;
     this.last = performance.now();
     this.owed = 0;          // game time due and not yet run, in seconds
     this.still = false;     // the last step changed nothing
@@ -62,6 +63,7 @@ export class FrameLoop {
   setHidden(hidden) {
     this.hidden = hidden;
     this.game.pause(hidden);
+    this.hide(hidden);
     this.last = performance.now();
     this.owed = 0;
   }

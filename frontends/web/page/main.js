@@ -124,7 +124,7 @@ async function start() {
   const advert = new AdvertView($('advert'), { tap: input((x, y) => game.tap(x, y)), back: input(() => game.back()), modality });
   const guide = new Guide(renderer, live, modality, () => advert.showing);
   view = new View({ game, renderer, advert, guide, notice: new NoticeBand($('stage')), sound, goodbye: $('goodbye') });
-  loop = new FrameLoop(game, () => view.draw());
+  loop = new FrameLoop(game, () => view.draw(), (hidden) => sound.pause(hidden));
   guardCalls(game, () => loop.stop());
 
   fit();

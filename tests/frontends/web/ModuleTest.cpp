@@ -281,6 +281,30 @@ TEST(WebModule, TheBackControlAndTheAdvertsCloseButtonAreNamedInThePlayersLangua
   }
 }
 
+// The scenes say which texts a screen reader hears otherwise: the titles
+// are headings, and a gold balance has its unit, in the stored language.
+TEST(WebModule, TitlesAreHeadingsAndTheGoldIsSaidWithItsUnit) {
+  const struct {
+    const char* dil;
+    const char* gold;
+  } cases[] = {{"1", "100 altın"}, {"2", "100 gold"}, {"3", "100 de oro"}, {"4", "100 or"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.dil);
+    Page page(std::map<std::string, std::string, std::less<>>{{"dil", c.dil}, {"altin", "100"}});
+    page.module.frames(1);
+    page.look();
+    EXPECT_EQ(page.nodes["Canvas/Title"]["text"]["heading"], true);
+    EXPECT_EQ(page.nodes["Canvas/Altin/Miktar"]["text"]["spoken"], c.gold);
+    EXPECT_FALSE(page.nodes["Canvas/Play/Label"]["text"].contains("heading"));
+    EXPECT_FALSE(page.nodes["Canvas/Play/Label"]["text"].contains("spoken"));
+    page.run("set level 1");
+    page.run("load 3");
+    page.module.frames(30);
+    page.look();
+    EXPECT_EQ(page.nodes["Canvas/UstBar/Altin/Miktar"]["text"]["spoken"], c.gold);
+  }
+}
+
 TEST(WebModule, SoundsAndAddressesReachThePage) {
   Page page;
   json first = page.look();
