@@ -7,7 +7,7 @@ WEB_BUILD ?= build-web
 # say nothing here (every one is the build directory).
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test web web-serve bench fuzz soak clean
+.PHONY: all deps configure build run test web web-serve web-repeat bench fuzz soak clean
 
 all: build
 
@@ -45,6 +45,12 @@ web: deps
 	  -DTRIVIA_HOST_BUILD=$(abspath $(WEB_BUILD)/host) $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 	@node tools/web/assemble.mjs --site $(WEB_BUILD)/site --imagegen $(WEB_BUILD)/host/tools/imagegen/imagegen
+
+# `make web-repeat`: the browser tests REPEAT times over (default 10), the
+# failed runs counted per test file (tests/web/repeat.sh).
+REPEAT ?= 10
+web-repeat: web
+	@bash tests/web/repeat.sh $(REPEAT)
 
 # `make web-serve`: the site on http://127.0.0.1:$(WEB_PORT)/ (any static host serves it as well).
 WEB_PORT ?= 8080

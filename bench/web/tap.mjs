@@ -24,8 +24,8 @@ export function measureTap(page) {
 // On to the next question: past the panel (and an advert, if one shows).
 export async function nextQuestion(page) {
   const panels = `${sel('Canvas/DogruPanel/Devam')}, ${sel('Canvas/YanlisPanel/Devam')}`;
-  await page.waitForSelector(`${panels}, #advert:not([hidden])`, { timeout: 15000 });
-  if (!(await page.$eval('#advert', (el) => el.hidden))) {
+  await page.waitForSelector(`${panels}, #advert[open]`, { timeout: 15000 });
+  if (await page.$eval('#advert', (el) => el.open)) {
     await page.waitForSelector('#advert .ad-close[aria-disabled="false"]', { timeout: 15000 });
     await page.tap('#advert .ad-close');
   }

@@ -14,6 +14,7 @@ struct AdvertWords {
   const char* rewardIn;  // then the seconds left, then `unit`
   const char* unit;
   const char* earned;
+  const char* close;     // the close button's name, for a screen reader (it shows kAdvertClose)
 };
 const AdvertWords& advertWords(int dil);
 

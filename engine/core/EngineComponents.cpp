@@ -2,6 +2,7 @@
 #include "engine/ui/BackControl.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/Keyframes.h"
+#include "engine/ui/Spoken.h"
 
 namespace eng {
 
@@ -12,6 +13,7 @@ void registerEngineComponents(Registry& into) {
   registerComponent<Keyframes>("Keyframes", into);
   registerComponent<Focus>("Focus", into);
   registerComponent<BackControl>("BackControl", into);
+  registerComponent<Spoken>("Spoken", into);
 }
 
 }  // namespace eng

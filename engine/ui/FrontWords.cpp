@@ -3,13 +3,13 @@
 namespace eng {
 
 namespace {
-constexpr FrontWords kTR{"Tarayıcıda aç: {}", "Oyun için bir uçbirim", "en az {} hücre olmalı", "(bu uçbirim {})"};
+constexpr FrontWords kTR{"Tarayıcıda aç: {}", "Oyun için bir uçbirim", "en az {} hücre olmalı", "(bu uçbirim {})", "Geri", "{} altın"};
 constexpr FrontWords kEN{"Open in a browser: {}", "The game needs a terminal", "of at least {} cells",
-                         "(this one is {})"};
+                         "(this one is {})", "Back", "{} gold"};
 constexpr FrontWords kES{"Ábrelo en un navegador: {}", "El juego necesita una terminal", "de al menos {} celdas",
-                         "(esta tiene {})"};
+                         "(esta tiene {})", "Atrás", "{} de oro"};
 constexpr FrontWords kFR{"Ouvre-le dans un navigateur : {}", "Le jeu a besoin d'un terminal",
-                         "d'au moins {} cellules", "(celui-ci fait {})"};
+                         "d'au moins {} cellules", "(celui-ci fait {})", "Retour", "{} or"};
 }  // namespace
 
 const FrontWords& frontWords(int dil) {

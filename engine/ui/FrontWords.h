@@ -14,6 +14,9 @@ struct FrontWords {
   const char* needsTerminal;  // "The game needs a terminal"
   const char* atLeast;        // "of at least {} cells"
   const char* thisOne;        // "(this one is {})"
+  // What a screen reader says.
+  const char* back;           // the back control (it shows an arrow)
+  const char* gold;           // a gold balance: "{} gold"
 };
 const FrontWords& frontWords(int dil);
 

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/BackControl.h"
+#include "engine/ui/FrontWords.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Spoken.h"
 
 namespace web {
 
@@ -35,8 +38,13 @@ void shownTexts(const eng::Object& o, std::string& out, bool& any) {
   }
 }
 
-// Appends buttonLabel(o) to `out`, without a string of its own.
-void appendLabel(const eng::Object& o, std::string& out) {
+// Appends buttonLabel(o, dil) to `out`, without a string of its own.
+void appendLabel(const eng::Object& o, int dil, std::string& out) {
+  // The back control shows an arrow; a screen reader says what it does.
+  if (o.component<eng::BackControl>()) {
+    out += eng::frontWords(dil).back;
+    return;
+  }
   if (o.text() && !o.text()->text.empty()) {
     out += o.text()->text;
     return;
@@ -48,9 +56,9 @@ void appendLabel(const eng::Object& o, std::string& out) {
 
 }  // namespace
 
-std::string buttonLabel(const eng::Object& o) {
+std::string buttonLabel(const eng::Object& o, int dil) {
   std::string label;
-  appendLabel(o, label);
+  appendLabel(o, dil, label);
   return label;
 }
 
@@ -88,13 +96,13 @@ class Writer {
 
 }  // namespace
 
-void writeNode(std::string& out, const eng::Object& o, const std::string& parent, int order, float x, float y) {
+void writeNode(std::string& out, const eng::Object& o, const std::string& parent, int order, float x, float y, int dil) {
   Writer w(out);
   w.open();
   if (const eng::Button* b = o.button()) {
     w.key("button").open();
     w.key("interactable").value(b->interactable);
-    w.key("label").value(buttonLabel(o));
+    w.key("label").value(buttonLabel(o, dil));
     w.close();
   } else {
     w.key("button").null();
@@ -120,7 +128,10 @@ void writeNode(std::string& out, const eng::Object& o, const std::string& parent
     w.key("align").value(alignName(t->align));
     w.key("bold").value(t->bold);
     w.key("color").colour(t->color);
+    const eng::Spoken* spoken = o.component<eng::Spoken>();
+    if (spoken && spoken->as == eng::SpokenAs::Heading) w.key("heading").value(true);
     w.key("size").num(t->size);
+    if (auto said = eng::spokenText(o, t->text, dil)) w.key("spoken").value(*said);
     w.key("text").value(t->text);
     w.close();
   } else {
@@ -129,9 +140,9 @@ void writeNode(std::string& out, const eng::Object& o, const std::string& parent
   w.close();
 }
 
-nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y) {
+nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y, int dil) {
   std::string text;
-  writeNode(text, o, parent, order, x, y);
+  writeNode(text, o, parent, order, x, y, dil);
   return nlohmann::json::parse(text);
 }
 
@@ -206,7 +217,7 @@ void TreeChanges::visit(const eng::Object& o, float x, float y, int up, int& roo
   const eng::Text* text = o.text();
   const eng::Button* button = o.button();
   label_.clear();
-  if (button) appendLabel(o, label_);
+  if (button) appendLabel(o, dil_, label_);
   const bool same = k >= 0 && d.order == order && sameRect(d.rect, r) && d.image == (image != nullptr) &&
                     d.text == (text != nullptr) && d.button == (button != nullptr) &&
                     (!image || (d.asset == image->asset && d.imageColor == image->color)) &&
@@ -238,15 +249,16 @@ void TreeChanges::visit(const eng::Object& o, float x, float y, int up, int& roo
     if (button) d.interactable = button->interactable, d.label = label_;
     if (listed) {
       diff.nodes += diff.nodes.size() > 1 ? "," : "";
-      writeNode(diff.nodes, o, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string(), order, r.x, r.y);
+      writeNode(diff.nodes, o, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string(), order, r.x, r.y, dil_);
       diff.buttons = diff.buttons || button;
     }
   }
   for (auto& c : o.children()) visit(*c, r.x, r.y, index, roots, diff);
 }
 
-TreeChanges::Diff TreeChanges::next(const eng::Engine& engine) {
+TreeChanges::Diff TreeChanges::next(const eng::Engine& engine, int dil) {
   Diff diff;
+  dil_ = dil;
   diff.nodes = "[";
   diff.full = first_;
   diff.buttons = first_;

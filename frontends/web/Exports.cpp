@@ -78,6 +78,8 @@ int32_t trivia_tap_path(const char* path, int32_t len) { return module().tapPath
 
 int32_t trivia_back() { return module().back() ? 1 : 0; }
 
+int32_t trivia_key(int32_t key) { return key > 0 && module().key(static_cast<char32_t>(key)) ? 1 : 0; }
+
 void trivia_pause(int32_t paused) { module().pause(paused != 0); }
 
 int32_t trivia_changes() {

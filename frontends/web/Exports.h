@@ -86,11 +86,21 @@
 //   trivia_back() -> i32              one frame in which the back key went
 //       down (under an advert: it closes the advert where the close button
 //       would); returns 1 if it ran
+//   trivia_key(i32 key) -> i32       a key the player pressed, by the rule
+//       every front end shares (engine/ui/Keys.h): `key` is the character it
+//       types (a Unicode code point) or 27 for Escape. Escape is the back key
+//       (as trivia_back); A-D, a-d and 1-4 run one frame that taps the shown
+//       answer button of that letter, if one shows and no advert does.
+//       Returns 1 when the key means something to the game (the host then
+//       keeps it from the browser), 0 for any other key (nothing runs).
 //   trivia_pause(i32 paused)          1: the page is hidden; no frame runs
 //       (frames, taps and back are refused) until trivia_pause(0)
 //   trivia_changes() -> i32           -> out, returns out's length
 //       one JSON object: what changed since the last call (the first call
-//       after the start lists everything, "full": true).
+//       after the start lists everything, "full": true). 0, and out empty,
+//       when nothing is new: the list would be a quiet one (no node listed
+//       or removed, no sound started or stopped, nothing opened, no quit, no
+//       advert) that says just what the last one said.
 //
 // The advert countdown: under trivia_frames/tap/back an interstitial can be
 // closed once it has shown 3 s; a rewarded advert can be closed at any time
@@ -121,17 +131,23 @@
 //      "rect": [x, y, w, h],  absolute, canvas units
 //      "image": {"asset": "butonBg" | "", "color": [r, g, b, a]} | null,
 //      "text": {"text": "...", "size": 56, "color": [r, g, b, a],
-//               "align": "left" | "centre" | "right", "bold": false} | null,
+//               "align": "left" | "centre" | "right", "bold": false,
+//               "heading": true     only on a scene's or a panel's title,
+//               "spoken": "100 gold"   only where a screen reader says the
+//                                   text otherwise (engine/ui/Spoken.h)} | null,
 //      "button": {"interactable": true, "label": "..."} | null}
 //   ],                      a node carries every property each time it is
 //                           listed: replace it whole. "nodes" is the object's
 //                           last member, its keys in the order above
 //   "ad": null | {"kind": "interstitial" | "rewarded", "elapsed": s,
 //                 "closable": b, "progress": 0..1, "remaining": s,
+//                 "seconds": 3,   `remaining` as the player reads it, whole
+//                                 seconds rounded up (the countdown's figure)
 //                 "close": [910, 40, 140, 140],
 //                 "words": {"tag", "tagline", "play", "rewardIn", "unit",
-//                           "earned", "title", "close"}},   in the stored
-//                 language; the advert is present in every call while shown
+//                           "earned", "title", "close" (the close button's
+//                           name), "closeMark" (what it shows: "×")}},  in the
+//                 stored language; the advert is present in every call while shown
 //   "sounds": [{"voice": 7, "clip": "sounds/click.wav", "volume": 1,
 //               "loop": false}],   started since the last call; volume is the
 //                                  source's (scale it by "volume" below)
@@ -141,8 +157,10 @@
 //   "quit": false           the game asked to end (the page may close or
 //                           show a goodbye; the module keeps answering)
 // }
-// "label" is the button's accessible name: the text on the button itself,
-// else the texts of its shown children joined by " ", else the object's name.
+// "label" is the button's accessible name: for the back control (the arrow
+// in the corner) "Back" in the stored language; else the text on the button
+// itself, else the texts of its shown children joined by " ", else the
+// object's name.
 // Numbers are rounded to 4 decimals. Paths are the driver's paths (names may
 // hold spaces; "/" separates).
 
@@ -163,6 +181,7 @@ TRIVIA_EXPORT(trivia_frames) int32_t trivia_frames(int32_t n);
 TRIVIA_EXPORT(trivia_tap) int32_t trivia_tap(float x, float y);
 TRIVIA_EXPORT(trivia_tap_path) int32_t trivia_tap_path(const char* path, int32_t len);
 TRIVIA_EXPORT(trivia_back) int32_t trivia_back();
+TRIVIA_EXPORT(trivia_key) int32_t trivia_key(int32_t key);
 TRIVIA_EXPORT(trivia_pause) void trivia_pause(int32_t paused);
 TRIVIA_EXPORT(trivia_changes) int32_t trivia_changes();
 

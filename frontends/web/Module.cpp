@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/AdvertWords.h"
+#include "engine/ui/Keys.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SaveNotice.h"
 #include "game/data/Keys.h"
@@ -167,6 +168,23 @@ bool Module::back() {
   return true;
 }
 
+bool Module::key(char32_t key) {
+  const eng::GameKey k = eng::gameKey(key);
+  if (k.kind == eng::GameKey::None) return false;
+  if (!host_ || paused_) return true;
+  if (k.kind == eng::GameKey::Back) {
+    frame(std::nullopt, true);
+    return true;
+  }
+  // Under an advert an answer key reaches nothing (the advert takes only
+  // its close button and the back key), and where no answer of that letter
+  // shows, no frame runs.
+  if (advert_.view(host_->ads())) return true;
+  const eng::FrameInput in = eng::keyInput(host_->engine(), k);
+  if (in.tap) frame(in.tap, false);
+  return true;
+}
+
 namespace {
 
 // The change list's members, written by hand in the order a dumped
@@ -207,7 +225,7 @@ std::string Module::changes() {
   if (!host_) return "{}";
   eng::Engine& engine = host_->engine();
   const int dil = host_->store().read(anahtar::dil);
-  TreeChanges::Diff diff = tree_.next(engine);
+  TreeChanges::Diff diff = tree_.next(engine, dil);
   // The ring looks at every button; it can only move when one came, went or
   // changed (a rect, a label, being interactable) or a scene was loaded.
   if (diff.buttons || engine.sceneLoads() != focusLoads_) {
@@ -218,7 +236,8 @@ std::string Module::changes() {
   text.reserve(320 + diff.nodes.size());
   Members m(text);
   m.key("ad");
-  if (auto v = advert_.view(host_->ads())) {
+  const auto advert = advert_.view(host_->ads());
+  if (const auto& v = advert) {
     const eng::ads::AdvertWords& w = eng::ads::advertWords(dil);
     const eng::Rect& c = eng::ads::HouseAdvert::kCloseButton;
     m.value({{"kind", eng::ads::kindName(v->kind)},
@@ -226,11 +245,12 @@ std::string Module::changes() {
              {"closable", v->closable},
              {"progress", rounded(v->progress)},
              {"remaining", rounded(v->remaining)},
+             {"seconds", v->secondsLeft()},
              {"close", {c.x, c.y, c.w, c.h}},
              {"words",
               {{"tag", w.tag}, {"tagline", w.tagline}, {"play", w.play}, {"rewardIn", w.rewardIn},
                {"unit", w.unit}, {"earned", w.earned}, {"title", eng::ads::kAdvertTitle},
-               {"close", eng::ads::kAdvertClose}}}});
+               {"close", w.close}, {"closeMark", eng::ads::kAdvertClose}}}});
   } else {
     text += "null";
   }
@@ -239,20 +259,35 @@ std::string Module::changes() {
   m.key("focus").text(focus_.focusedPath());
   m.key("full").value(diff.full);
   m.key("notice").text(eng::saveNotice(host_->store()));
-  m.key("opened").list(platform_->takeOpened(), [&](const std::string& a) { m.text(a); });
-  m.key("quit").value(host_->platform().quitRequested());
+  std::vector<std::string> opened = platform_->takeOpened();
+  std::vector<Sounds::Started> started = sounds_->takeStarted();
+  std::vector<int> stopped = sounds_->takeStopped();
+  const bool quit = host_->platform().quitRequested();
+  m.key("opened").list(opened, [&](const std::string& a) { m.text(a); });
+  m.key("quit").value(quit);
   m.key("removed").list(diff.removed, [&](const std::string& p) { m.text(p); });
   m.key("scene").value(engine.sceneIndex());
   m.key("sceneName").text(engine.sceneName());
-  m.key("sounds").list(sounds_->takeStarted(), [&](const Sounds::Started& s) {
+  m.key("sounds").list(started, [&](const Sounds::Started& s) {
     m.value({{"voice", s.voice}, {"clip", s.clip}, {"volume", rounded(s.volume)}, {"loop", s.loop}});
   });
-  m.key("stopped").list(sounds_->takeStopped(), [&](int v) { m.value(v); });
+  m.key("stopped").list(stopped, [&](int v) { m.value(v); });
   m.key("volume").value(rounded(host_->audio().listenerVolume()));
   // The nodes are written as text already (TreeChanges): the last member.
   m.key("nodes");
   text += diff.nodes;
   text += '}';
+  // A quiet list (nothing shown changed, nothing to play, open or close, no
+  // advert) that says what the last one said is nothing new: most frames of
+  // a question left alone are such, and the page then has nothing to read.
+  const bool quiet = !diff.full && diff.removed.empty() && diff.nodes == "[]" && !advert && opened.empty() &&
+                     started.empty() && stopped.empty() && !quit;
+  if (!quiet) {
+    lastQuiet_.clear();
+    return text;
+  }
+  if (text == lastQuiet_) return {};
+  lastQuiet_ = text;
   return text;
 }
 

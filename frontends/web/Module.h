@@ -47,8 +47,14 @@ class Module {
   bool tap(eng::Vec2 point);           // true if a button or the advert took it
   bool tapPath(std::string_view path); // false: no shown object there (no frame runs)
   bool back();                         // true if the frame ran
+  // A key by the rule every front end shares (engine/ui/Keys.h): Escape is
+  // the back key, A-D and 1-4 tap the shown answer of that letter. False when
+  // the key means nothing to the game; true otherwise, whether or not a
+  // frame ran (none while paused, none for an answer that is not shown or
+  // under an advert).
+  bool key(char32_t key);
   void pause(bool paused) { paused_ = paused; }
-  std::string changes();               // the JSON text described in Exports.h
+  std::string changes();               // the JSON text described in Exports.h; "" when nothing is new
 
   eng::Host* host() { return host_.get(); }
 
@@ -72,6 +78,7 @@ class Module {
   Sounds* sounds_ = nullptr;        // owned by the host's audio
   PagePlatform* platform_ = nullptr;  // owned by the host
   bool paused_ = false;
+  std::string lastQuiet_;  // the last list, when it was quiet
 };
 
 }  // namespace web

@@ -69,7 +69,7 @@ test('every scene has named buttons and no axe violation', async () => {
   await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
   await audit(page, 'a level question');
   await tap(page, 'Canvas/SoruSistemi/A');
-  await page.waitForSelector(`${sel('Canvas/DogruPanel')}, ${sel('Canvas/YanlisPanel')}, #advert:not([hidden])`, { timeout: 10000 });
+  await page.waitForSelector(`${sel('Canvas/DogruPanel')}, ${sel('Canvas/YanlisPanel')}, #advert[open]`, { timeout: 10000 });
   await audit(page, 'an answer panel');
   assert.deepEqual(page.errors, []);
 });
@@ -100,8 +100,8 @@ test('the live region says the panel that opens, and the emblem stands still wit
   await page.waitForFunction((t) => document.getElementById('live').textContent.includes(t), title, { timeout: 5000 });
   // In French: the panel's own words.
   assert.match(title, /^(Bonne réponse !|Mauvaise réponse)$/);
-  const focused = await page.evaluate(() => document.activeElement.dataset.path);
-  assert.match(focused, /Panel\/Devam$/, 'focus on the opened panel\'s button');
+  // Focus on the opened panel's button (moved there once the frame is painted).
+  await page.waitForFunction(() => /Panel\/Devam$/.test(document.activeElement?.dataset.path || ''), null, { timeout: 5000 });
 });
 
 test('the live region says the survival clock at 50 s and a right answer\'s new score', async () => {
@@ -120,4 +120,60 @@ test('the live region says the survival clock at 50 s and a right answer\'s new 
   const question = (await page.textContent(sel('Canvas/SoruPanel/Card/Soru'))).trim();
   await tap(page, `Canvas/SoruPanel/${answerBook('en').get(question)}`);
   await page.waitForFunction(() => window.trivia.live.said.includes('Score=1'), null, { timeout: 5000 });
+});
+
+// What the screen reader hears beyond the buttons' own words, in the
+// player's language: the back control and the advert's close button by what
+// they do, the gold balance with its unit, each scene's title as a heading;
+// and the live region holds nothing of the scene before.
+test('the back and close buttons, the gold and the titles are said in the player\'s language', async () => {
+  browser = await launch();
+  const cases = [
+    { dil: '1', back: 'Geri', close: 'Kapat', gold: '100 altın', shop: 'Mağaza' },
+    { dil: '3', back: 'Atrás', close: 'Cerrar', gold: '100 de oro', shop: 'Tienda' },
+  ];
+  for (const c of cases) {
+    const page = await openGame(browser.context, browser.url);
+    await page.evaluate((d) => {
+      localStorage.setItem('trivia.dil', d);
+      localStorage.setItem('trivia.altin', '100');
+    }, c.dil);
+    await page.reload();
+    await waitFor(page, 'Canvas/Market');
+    await tap(page, 'Canvas/Market');
+    await waitFor(page, 'Canvas/Izle');
+    const names = await buttonNames(page);
+    assert.ok(names.includes(c.back), `the back control is "${c.back}": ${names}`);
+    const tree = async () => {
+      const client = await page.context().newCDPSession(page);
+      const { nodes } = await client.send('Accessibility.getFullAXTree');
+      await client.detach();
+      return nodes.filter((n) => !n.ignored).map((n) => `${n.role?.value}: ${n.name?.value || ''}`);
+    };
+    await page.waitForFunction((g) => [...document.querySelectorAll('#stage .sr-only')].some((el) => el.textContent === g), c.gold);
+    const seen = await tree();
+    assert.ok(seen.includes(`heading: ${c.shop}`), `the shop's title is a heading: ${seen}`);
+    assert.ok(seen.some((n) => n.endsWith(c.gold)), `the gold is said "${c.gold}": ${seen}`);
+    await tapUntilAdvert(page, 'Canvas/Izle');
+    const close = await page.$eval('#advert .ad-close', (el) => el.getAttribute('aria-label'));
+    assert.equal(close, c.close);
+    await page.keyboard.press('Enter');  // closed early
+    await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
+    await page.close();
+  }
+});
+
+test('a new scene clears what the live region said in the last one', async () => {
+  browser = await launch();
+  const page = await openGame(browser.context, browser.url);
+  await tap(page, 'Canvas/Languages/EN');
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Levels');
+  await tap(page, 'Canvas/Levels/Level1');
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+  await tap(page, 'Canvas/SoruSistemi/A');
+  await page.waitForFunction(() => document.getElementById('live').textContent.trim() !== '', null, { timeout: 10000 });
+  await page.keyboard.press('Escape');
+  await waitFor(page, 'Canvas/Levels/Level1');
+  await page.waitForFunction(() => document.getElementById('live').textContent === '', null, { timeout: 5000 });
 });

@@ -102,26 +102,14 @@ export async function waitFor(page, path, { interactable = false, timeout = 1500
   );
 }
 
-export async function gone(page, path, timeout = 15000) {
-  await page.waitForFunction((s) => !document.querySelector(s), sel(path), { timeout });
-}
-
 // A finger's tap on the shown object at the path.
 export async function tap(page, path, options) {
   await waitFor(page, path, options);
   await page.tap(sel(path));
 }
 
-export async function sceneIs(page, first) {
-  await page.waitForFunction((s) => document.querySelector(s), sel(first), { timeout: 15000 });
-}
-
 export async function store(page) {
   return page.evaluate((keys) => Object.fromEntries(keys.map((k) => [k, localStorage.getItem(`trivia.${k}`)])), KEYS);
-}
-
-export async function advertShowing(page) {
-  return page.$eval('#advert', (el) => !el.hidden);
 }
 
 // Sits out an advert: waits until it may close, then taps its close button.
@@ -130,6 +118,19 @@ export async function closeAdvert(page, how = 'tap') {
   if (how === 'tap') await page.tap('#advert .ad-close');
   else await page.keyboard.press(how);
   await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
+}
+
+// Waits until the keyboard focus is on the shown object at the path (the
+// page moves it once the frame is painted).
+export async function focusIs(page, path, timeout = 15000) {
+  await page.waitForFunction((p) => document.activeElement?.dataset.path === p, path, { timeout });
+}
+
+// Waits until the page has run `n` more frames of game time: long enough for
+// anything a step started to have shown, whatever the machine's speed.
+export async function framesPass(page, n) {
+  const from = await page.evaluate(() => window.trivia.framesRun);
+  await page.waitForFunction(([f, k]) => window.trivia.framesRun >= f + k, [from, n], { timeout: 30000 });
 }
 
 // The draws of the level game, from its log: "<index> bu sayı eklendi".
@@ -168,19 +169,13 @@ export function answerBook(language) {
   return book;
 }
 
-// Taps until the tap shows an advert: a placement shows only a loaded advert,
-// and its first load completes a second of game time after the scene starts.
+// Taps the button that shows the rewarded advert once the advert has
+// loaded (a placement shows only a loaded advert, and its first load
+// completes a second of game time after the scene starts), and waits for it.
 export async function tapUntilAdvert(page, path) {
-  for (let i = 0; i < 100; ++i) {
-    await tap(page, path);
-    try {
-      await page.waitForSelector('#advert:not([hidden])', { timeout: 200 });
-      return;
-    } catch {
-      // not loaded yet
-    }
-  }
-  throw new Error(`${path} never showed an advert`);
+  await page.waitForFunction(() => /^rewarded loaded$/m.test(window.trivia.command('ads')), null, { timeout: 15000 });
+  await tap(page, path);
+  await page.waitForSelector('#advert[open]', { timeout: 15000 });
 }
 
 // The colour an object's image is drawn in now.

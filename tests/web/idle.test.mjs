@@ -25,24 +25,32 @@ after(async () => {
   await browser.close();
 });
 
-const requestsOver = (page, ms) => page.evaluate(async (ms) => {
-  const from = window.frameRequests;
-  await new Promise((r) => setTimeout(r, ms));
+// The animation frames the page asks for while it runs `frames` frames of
+// game time. One animation frame runs at most 1/3 s of game time (20
+// frames), however slow the machine, so a moving picture asks for at least
+// frames / 20 of them.
+const requestsOver = (page, frames) => page.evaluate(async (n) => {
+  const from = window.frameRequests, start = window.trivia.framesRun;
+  await new Promise((done) => {
+    const check = () => (window.trivia.framesRun >= start + n ? done() : setTimeout(check, 10));
+    check();
+  });
   return window.frameRequests - from;
-}, ms);
+}, frames);
 
 test('a still question asks for no animation frames; the emblem, the survival clock and a tap still show', async () => {
   const page = await openGame(browser.context, browser.url, '?seed=3');
   // The menu's emblem moves in every frame: each one is an animation frame.
   await waitFor(page, 'Canvas/Play');
-  assert.ok(await requestsOver(page, 1000) >= 20, 'the moving emblem is drawn in animation frames');
+  assert.ok(await requestsOver(page, 120) >= 6, 'the moving emblem is drawn in animation frames');
 
   await tap(page, 'Canvas/Play');
   await tap(page, 'Canvas/Levels');
   await tap(page, 'Canvas/Levels/Level1');
   await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
-  await page.waitForTimeout(1000);  // the question's arrival has settled
-  assert.ok(await requestsOver(page, 1000) <= 2, 'a question left alone asks for no animation frames');
+  // Once the question's arrival has come to rest, the page runs from its timer.
+  await page.waitForFunction(() => window.trivia.still, null, { timeout: 15000 });
+  assert.ok(await requestsOver(page, 120) <= 2, 'a question left alone asks for no animation frames');
 
   // A tap on the still question is drawn: the answer takes its colour.
   const before = await colourOf(page, 'Canvas/SoruSistemi/A');
@@ -57,7 +65,8 @@ test('a still question asks for no animation frames; the emblem, the survival cl
   await waitFor(page2, 'Canvas/Zaman');
   const clock = async () => parseFloat((await page2.textContent(sel('Canvas/Zaman'))).replace(',', '.'));
   const first = await clock();
-  await page2.waitForTimeout(1500);
+  await page2.waitForFunction(([s, t]) => parseFloat(document.querySelector(s).textContent.replace(',', '.')) < t - 0.5,
+    [sel('Canvas/Zaman'), first], { timeout: 15000 });
   const then = await clock();
-  assert.ok(then < first - 0.5 && then > 0, `the clock counted down from ${first} to ${then}`);
+  assert.ok(then > 0, `the clock counted down from ${first} to ${then}`);
 });

@@ -5,7 +5,7 @@
 
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, waitFor, sel } from './harness.mjs';
+import { launch, openGame, waitFor, sel, framesPass } from './harness.mjs';
 
 let browser;
 beforeEach(async () => {
@@ -84,8 +84,9 @@ for (const [what, press, shows] of presses) {
     const cdp = await page.context().newCDPSession(page);
     await press(page, cdp);
     await waitFor(page, shows);
-    // Long enough for a second tap, or a late one, to have shown its scene.
-    await page.waitForTimeout(700);
+    // Long enough for a second tap, or a late one, to have shown its scene:
+    // a tap's scene shows at the end of its own frame.
+    await framesPass(page, 40);
     assert.ok(await page.$(sel(shows)), `${shows} still shows`);
     assert.equal(await page.$(sel('Canvas/Levels/Level1')), null, 'not taken twice: the level selection never opened');
     if (shows === 'Canvas/Play') assert.equal(await page.$(sel('Canvas/Languages/EN')), null, 'the button it ended on was not tapped');

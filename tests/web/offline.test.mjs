@@ -77,7 +77,7 @@ test('once the service worker is active, the game starts and plays with the netw
   const normal = await colourOf(page, 'Canvas/SoruSistemi/A');
   await tap(page, 'Canvas/SoruSistemi/A');
   await colourBecomes(page, 'Canvas/SoruSistemi/A', normal, { not: true });
-  await page.waitForSelector(`${sel('Canvas/DogruPanel')}, ${sel('Canvas/YanlisPanel')}, #advert:not([hidden])`, { timeout: 10000 });
+  await page.waitForSelector(`${sel('Canvas/DogruPanel')}, ${sel('Canvas/YanlisPanel')}, #advert[open]`, { timeout: 10000 });
   assert.deepEqual(page.errors, []);
 });
 

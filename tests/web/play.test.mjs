@@ -22,7 +22,7 @@ afterEach(async () => {
 async function afterAnswer(page, panels) {
   for (;;) {
     const seen = await page.waitForFunction(
-      (ps) => (!document.getElementById('advert').hidden && 'advert') ||
+      (ps) => (document.getElementById('advert').open && 'advert') ||
         ps.find((p) => document.querySelector(`[data-path="${p}"]`)),
       panels, { timeout: 15000 });
     const what = await seen.jsonValue();
@@ -98,7 +98,7 @@ test('a survival run: right answers add time, the first wrong one ends the run',
   }
   await answer(false);
   // A run lost to a wrong answer shows an interstitial over its end.
-  await page.waitForSelector('#advert:not([hidden])', { timeout: 10000 });
+  await page.waitForSelector('#advert[open]', { timeout: 10000 });
   await closeAdvert(page);
   await waitFor(page, 'Canvas/YanlışPanel/Replay');
   assert.match(await page.textContent(sel('Canvas/YanlışPanel/Skor')), /3\/45/);
@@ -113,7 +113,7 @@ test("the market's rewarded advert counts down, earns 20 gold and closes itself"
   await firstLaunchToMenu(page, 'FR');
   await tap(page, 'Canvas/Market');
   await tapUntilAdvert(page, 'Canvas/Izle');
-  const kind = await page.$eval('#advert .ad-frame', (el) => el.getAttribute('aria-label'));
+  const kind = await page.$eval('#advert', (el) => el.getAttribute('aria-label'));
   assert.ok(kind, 'the advert is a named dialog');
   // Rewarded: it may close at once, and says how long until the reward.
   assert.equal(await page.getAttribute('#advert .ad-close', 'aria-disabled'), 'false');

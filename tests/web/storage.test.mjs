@@ -114,7 +114,8 @@ test('a browser that refuses writes: the game says so on screen, plays on, keeps
   await tap(page, 'Canvas/Play');
   await tap(page, 'Canvas/Levels');
   await tap(page, 'Canvas/Levels/Level1');
-  await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === '120',
+  // The balance as it shows (a screen reader hears it with its unit).
+  await page.waitForFunction((s) => document.querySelector(`${s} .line`)?.textContent.trim() === '120',
     sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
   assert.equal(await page.$eval(notice, (el) => el.hidden), false, 'still not saving');
   assert.equal(await page.evaluate(() => localStorage.getItem('trivia.altin')), null);

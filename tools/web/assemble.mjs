@@ -65,7 +65,8 @@ const GLYPHS = ['U+0020-007E', 'U+00A0-00FF', 'U+011E-011F', 'U+0130-0131', 'U+0
   'U+2010-2027', 'U+2030-203A', 'U+20AC', 'U+2190', 'U+221E', 'U+2660-2667', 'U+2713'].join(',');
 
 // The page's ES modules (main.js imports the others) and the two it shares with node.
-const PAGE_JS = ['main.js', 'render.js', 'advert.js', 'input.js', 'sound.js', 'storage.js', 'a11y.js', 'offline.js'];
+const PAGE_JS = ['main.js', 'loop.js', 'view.js', 'hooks.js', 'render.js', 'advert.js', 'input.js', 'sound.js', 'storage.js',
+  'a11y.js', 'offline.js'];
 const MODULE_JS = ['trivia.js', 'wasi.js'];
 
 // The tags of index.html that the build replaces by what they load.

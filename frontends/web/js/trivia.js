@@ -5,7 +5,8 @@
 //   const game = await openTrivia(bytes, a fetch Response or a compiled WebAssembly.Module, { store: { get(key), set(key, value) } });
 //   const { ok, message } = game.start({ seed: 7n, adsFill: true });
 //   game.command('scene')  -> { code: 0 | 1 | 2, text: '3 Oyun\nok\n' }
-//   game.changes()         -> the object described in Exports.h
+//   game.changes()         -> the object described in Exports.h, or null when nothing is new
+//   game.key('a')          -> true when the key is the game's (an answer key, 'Escape')
 //
 // store.get(key) returns the stored text or null; store.set(key, text) keeps
 // it before returning, and returns false when it could not (the module then
@@ -85,10 +86,14 @@ export async function openTrivia(bytes, { store, write } = {}) {
     tap: (x, y) => exports.trivia_tap(x, y) === 1,
     tapPath: (path) => withString(exports.trivia_tap_path, path) === 0,
     back: () => exports.trivia_back() === 1,
+    // `name` is a KeyboardEvent's key: a character, or 'Escape'.
+    key(name) {
+      const code = name === 'Escape' ? 0x1b : [...name].length === 1 ? name.codePointAt(0) : 0;
+      return code > 0 && exports.trivia_key(code) === 1;
+    },
     pause: (paused) => exports.trivia_pause(paused ? 1 : 0),
     changes() {
-      exports.trivia_changes();
-      return JSON.parse(out());
+      return exports.trivia_changes() > 0 ? JSON.parse(out()) : null;
     },
   };
 }

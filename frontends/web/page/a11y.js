@@ -1,5 +1,6 @@
-// What a keyboard or screen-reader player is told: where focus goes, and what
-// the polite live region says. Both read only what the renderer drew.
+// What a keyboard or screen-reader player is told: where focus goes, how
+// the focus ring shows, and what the polite live region says. All read only
+// what the renderer drew.
 //
 // Focus: the module picks the focused button by the rule every front end
 // shares (engine/ui/Focus.h: a new scene's first main button, a panel's main
@@ -10,6 +11,10 @@
 // Under an advert the stage is out of reach: the move waits until it closes.
 // The page makes the move once the frame is painted (focusing asks the
 // browser for a layout, which would hold up the picture of a tap).
+// Focus ring: drawn for keyboard focus only (:focus-visible). A focus the
+// page moves itself is told which way the player last played, so after a
+// tap the button the game moved to takes the focus without a ring, and after
+// a key with one.
 // Live region: the text of a panel when it opens (the result of a level
 // answer, the end of a run, the notice of too little gold), the survival
 // score when it changes (the result of a survival answer), and the survival
@@ -23,11 +28,32 @@ const RUN_SCORE = 'Skor';       // the survival score, directly on the canvas
 const nameOf = (path) => path.slice(path.lastIndexOf('/') + 1);
 const depth = (path) => path.split('/').length;
 
+// Which way the player last played: a key (the ring shows on a focus the
+// page moves) or a pointer (it does not).
+export class Modality {
+  constructor() {
+    this.keyboard = false;
+    addEventListener('keydown', () => { this.keyboard = true; }, { capture: true });
+    addEventListener('pointerdown', () => { this.keyboard = false; }, { capture: true });
+  }
+
+  // Focuses `el` as the player's last input would have.
+  focus(el) {
+    el.focus({ preventScroll: true, focusVisible: this.keyboard });
+  }
+}
+
 export class LiveRegion {
   constructor(el) {
     this.el = el;
     this.timer = null;
     this.said = [];  // everything said, for the curious (and the tests)
+  }
+
+  // A new scene: what the last one said is no longer news.
+  clear() {
+    clearTimeout(this.timer);
+    this.el.textContent = '';
   }
 
   say(text) {
@@ -44,9 +70,12 @@ export class LiveRegion {
 }
 
 export class Guide {
-  constructor(renderer, live) {
+  // covered(): whether an advert covers the game (the stage is out of reach).
+  constructor(renderer, live, modality, covered) {
     this.renderer = renderer;
     this.live = live;
+    this.modality = modality;
+    this.covered = covered;
     this.clock = null;  // the last whole second shown
     this.scene = null;
     this.focus = '';    // the module's choice as of the last change list
@@ -68,6 +97,7 @@ export class Guide {
     // is told by the scene's index, not by what appeared).
     const sceneStart = result.full || result.scene !== this.scene;
     this.scene = result.scene;
+    if (sceneStart) this.live.clear();
 
     if (!sceneStart) {
       // The roots of what appeared: a panel opening.
@@ -93,17 +123,38 @@ export class Guide {
 
   // With each change list's "focus", in order, after the frame is painted.
   follow(path = '') {
-    if (this.renderer.stage.inert) return;
+    if (this.covered()) return;
     const active = document.activeElement;
     // The player's focused element went away (not one the page never held).
     const lost = this.held !== null && this.held !== active && !this.held.isConnected;
     const moved = path !== this.focus;
     this.focus = path;
-    if (moved || lost) {
-      const el = path ? this.renderer.element(path) : null;
-      // Only a button takes it; the element is focused already when the player put it there.
-      if (el && el !== active && el.tagName === 'BUTTON') el.focus({ preventScroll: true });
-    }
+    if (moved || lost) this.place(path);
+    this.hold();
+  }
+
+  // After an advert closed, at once (an Enter pressed next must find a
+  // button): the focus goes back to the element the player had, else where
+  // the module's rule puts it now (`path`), else to the first button.
+  restore(had, path = '') {
+    this.focus = path;
+    const stage = this.renderer.stage;
+    if (had && had.isConnected && had.tagName === 'BUTTON' && stage.contains(had)) this.modality.focus(had);
+    else if (!this.place(path) && this.renderer.buttons().length) this.modality.focus(this.renderer.buttons()[0]);
+    this.hold();
+  }
+
+  // Focuses the shown button at the path (only a button takes it; the
+  // element is focused already when the player put it there).
+  // Answers whether a button has it now.
+  place(path) {
+    const el = path ? this.renderer.element(path) : null;
+    if (!el || el.tagName !== 'BUTTON') return false;
+    if (el !== document.activeElement) this.modality.focus(el);
+    return true;
+  }
+
+  hold() {
     const now = document.activeElement;
     this.held = now && now !== document.body ? now : null;
   }

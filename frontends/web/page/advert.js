@@ -1,9 +1,17 @@
 // The house advert over the game, drawn from the module's "ad" state: what it
-// says, its countdown and whether it may close are the module's (the shared
-// advert rules); the page draws them and hands every tap on the advert, and
-// the close button's, back to the module as a tap in the advert's own
-// 1080x1920 frame. The game under it stands still: the module runs no game
-// time while an advert shows.
+// says, its countdown (the seconds it shows) and whether it may close are the
+// module's (the shared advert rules); the page draws them and hands every tap
+// on the advert, and the close button's, back to the module as a tap in the
+// advert's own 1080x1920 frame. The game under it stands still: the module
+// runs no game time while an advert shows.
+//
+// It is a modal <dialog>, opened with showModal() in the very call that
+// draws it: the rest of the page is inert at once and the focus is on its
+// close button, so no key or tap pressed after it appeared, however soon,
+// reaches the game under it. The browser's own close request (Escape, a
+// phone's back gesture) is the game's back key, which closes the advert
+// where its close button would. When it closes, update() hands back the
+// element the player had focused before it.
 
 const CARDS = [
   { rank: 'K', suit: '♥', red: true, rect: [150, 650, 260, 370] },
@@ -27,29 +35,42 @@ function box(cls, rect, text) {
 }
 
 export class AdvertView {
-  // layer: the element that covers the window while an advert shows.
-  // tap(x, y): hands a tap in the advert's frame to the module.
-  constructor(layer, { tap }) {
+  // layer: the <dialog> that covers the window while an advert shows.
+  // tap(x, y): hands a tap in the advert's frame to the module; back(): the
+  // back key; modality: how focus is moved (a11y.js).
+  constructor(layer, { tap, back, modality }) {
     this.layer = layer;
     this.tap = tap;
+    this.modality = modality;
     this.kind = null;
     this.frame = null;
+    this.had = null;  // what had the focus before the advert
+    layer.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      back();
+    });
   }
 
   get showing() {
     return this.kind !== null;
   }
 
-  // Called with each change list's "ad"; returns true when an advert appeared.
+  // Called with each change list's "ad". When the advert has just closed,
+  // returns { had }: the element that had the focus before it.
   update(ad) {
-    if (!ad) {
-      if (this.kind !== null) this.hide();
-      return false;
-    }
-    const appeared = this.kind !== ad.kind;
-    if (appeared) this.build(ad);
+    if (!ad) return this.kind !== null ? this.hide() : null;
+    if (this.kind !== ad.kind) this.build(ad);
     this.show(ad);
-    return appeared;
+    // Opened again if the browser closed it (a close request it would not
+    // let the page refuse) while the module still shows the advert.
+    if (!this.layer.open) this.open();
+    return null;
+  }
+
+  open() {
+    if (this.had === null) this.had = document.activeElement;
+    this.layer.showModal();
+    this.modality.focus(this.close);
   }
 
   build(ad) {
@@ -58,9 +79,7 @@ export class AdvertView {
     this.layer.replaceChildren();
     const frame = (this.frame = document.createElement('div'));
     frame.className = 'ad-frame';
-    frame.setAttribute('role', 'dialog');
-    frame.setAttribute('aria-modal', 'true');
-    frame.setAttribute('aria-label', w.title);
+    this.layer.setAttribute('aria-label', w.title);
     frame.appendChild(box('ad-emblem asset-amblem', [190, 420, 700, 700]));
     const title = box('ad-title', [40, 240, 1000, 170], w.title);
     title.setAttribute('role', 'heading');
@@ -89,19 +108,17 @@ export class AdvertView {
     frame.appendChild(this.bar);
     frame.addEventListener('click', (event) => this.onClick(event, ad.close));
     this.layer.appendChild(frame);
-    this.layer.hidden = false;
   }
 
   show(ad) {
     const w = ad.words;
-    const badge = ad.closable ? '×' : String(Math.max(1, Math.ceil(ad.remaining - 1e-9)));
+    const badge = ad.closable ? w.closeMark : String(ad.seconds);
     if (this.close.textContent !== badge) this.close.textContent = badge;
     this.close.setAttribute('aria-label', ad.closable ? w.close : `${w.close} (${badge})`);
     this.close.classList.toggle('waiting', !ad.closable);
     if (this.close.getAttribute('aria-disabled') !== String(!ad.closable)) this.close.setAttribute('aria-disabled', String(!ad.closable));
     if (ad.kind === 'rewarded') {
-      const left = Math.ceil(ad.remaining - 1e-9);
-      const line = left > 0 ? `${w.rewardIn}${left}${w.unit}` : w.earned;
+      const line = ad.seconds > 0 ? `${w.rewardIn}${ad.seconds}${w.unit}` : w.earned;
       if (this.rewardLine.textContent !== line) this.rewardLine.textContent = line;
     }
     this.bar.style.width = `${800 * Math.min(1, Math.max(0, ad.progress))}px`;
@@ -109,8 +126,11 @@ export class AdvertView {
 
   hide() {
     this.kind = null;
+    const had = this.had;
+    this.had = null;
+    if (this.layer.open) this.layer.close();
     this.layer.replaceChildren();
-    this.layer.hidden = true;
+    return { had };
   }
 
   onClick(event, closeRect) {

@@ -10,15 +10,23 @@
 //   taps once or not at all.
 // - Enter or Space on a focused button, or a screen reader's activation (a
 //   click with no pointer, detail 0), taps that button by its path.
-// - A–D and 1–4 tap the shown answer button of that letter; Escape is the
-//   back key.
+// - The game's keys are the module's (the rule every front end shares): A–D
+//   and 1–4 tap the shown answer button of that letter, Escape is the back
+//   key. The page hands each key over and keeps from the browser those the
+//   game takes.
 // - The browser's Back button (and Android's back gesture) is the back key
-//   too: the page keeps one history entry of its own above the one it was
-//   opened on and puts it back after each Back, so a Back where the game does
-//   nothing with it (the menu) never leaves the game.
+//   too. The page keeps GUARDS history entries of its own above the one it
+//   was opened on, and puts them back at the start of each popstate, before
+//   anything else: Backs pressed faster than the page can answer them (two
+//   in one frame, on a slow phone) each land on one of its own entries, so a
+//   Back never leaves the game. The entries are put back at the player's taps
+//   and keys too, where a browser counts them as the player's own.
 
-const LETTERS = { a: 'A', b: 'B', c: 'C', d: 'D', 1: 'A', 2: 'B', 3: 'C', 4: 'D' };
-const GUARD = { trivia: 'play' };
+const GUARDS = 3;
+const guardDepth = () => (history.state && history.state.trivia === 'guard' ? history.state.depth : 0);
+function guardHistory() {
+  for (let depth = guardDepth() + 1; depth <= GUARDS; ++depth) history.pushState({ trivia: 'guard', depth }, '');
+}
 
 export function attachInput({ stage, renderer, game, advert, afterInput, firstGesture }) {
   let gestured = false;
@@ -26,9 +34,6 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     if (gestured) return;
     gestured = true;
     firstGesture();
-  };
-  const armHistory = () => {
-    if (!history.state || history.state.trivia !== 'play') history.pushState(GUARD, '');
   };
 
   // Where the stage is on screen, as the point of a pointer event is read.
@@ -140,34 +145,26 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
 
   addEventListener('pointerdown', () => {
     gesture();
-    armHistory();
+    guardHistory();
   }, { capture: true });
 
   addEventListener('keydown', (event) => {
     gesture();
-    armHistory();
+    guardHistory();
+    // Escape is always the game's: the advert's dialog must not close itself by it.
+    if (event.key === 'Escape') event.preventDefault();
     if (event.ctrlKey || event.altKey || event.metaKey || event.repeat) return;
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      game.back();
-      afterInput();
-      return;
-    }
-    const letter = LETTERS[(event.key || '').toLowerCase()];
-    if (!letter || advert.showing) return;
-    const button = renderer.buttons().find((b) => b.dataset.path.endsWith(`/${letter}`));
-    if (!button) return;
+    if (!game.key(event.key || '')) return;
     event.preventDefault();
-    game.tapPath(button.dataset.path);
     afterInput();
   });
 
   addEventListener('popstate', () => {
+    guardHistory();
     game.back();
-    history.pushState(GUARD, '');
     afterInput();
   });
 
-  history.replaceState({ trivia: 'start' }, '');
-  history.pushState(GUARD, '');
+  if (!history.state || history.state.trivia !== 'guard') history.replaceState({ trivia: 'guard', depth: 0 }, '');
+  guardHistory();
 }

@@ -72,7 +72,7 @@ export class Renderer {
   constructor(stage, { reducedMotion = () => false } = {}) {
     this.stage = stage;
     this.reducedMotion = reducedMotion;
-    this.held = new Map();  // path -> { el, node, img, txt, line }
+    this.held = new Map();  // path -> { el, node, img, txt, line, said }
     this.toFit = [];        // texts written in this change list, fitted at its end
     this.moving = new Set(); // held elements drawn through a transform
     this.placed = new Set(); // those placed by the change list being applied
@@ -156,7 +156,7 @@ export class Renderer {
     el.className = 'node';
     el.dataset.path = node.path;
     if (el.tagName === 'BUTTON') el.type = 'button';
-    const h = { el, node: null, img: null, txt: null, line: null, frozen: false, box: null, scaled: false, layer: false };
+    const h = { el, node: null, img: null, txt: null, line: null, said: null, frozen: false, box: null, scaled: false, layer: false };
     this.held.set(node.path, h);
     this.update(h, node);
   }
@@ -295,11 +295,12 @@ export class Renderer {
 
   updateText(h, was, text, resized) {
     const same = was && text && was.text === text.text && was.size === text.size && was.bold === text.bold &&
-      was.align === text.align && was.color.every((v, i) => v === text.color[i]);
+      was.align === text.align && was.color.every((v, i) => v === text.color[i]) && was.spoken === text.spoken &&
+      was.heading === text.heading;
     if (same && !resized) return;
     if (!text) {
       if (h.txt) h.txt.remove();
-      h.txt = h.line = null;
+      h.txt = h.line = h.said = null;
       return;
     }
     if (!h.txt) {
@@ -312,6 +313,7 @@ export class Renderer {
       else h.el.prepend(h.txt);
     }
     if (h.txt.className !== `txt ${text.align}`) h.txt.className = `txt ${text.align}`;
+    this.speak(h, text);
     // A count or a clock whose digits changed keeps its width (the font's
     // digits are all one width): if it fitted at its size it still does, and
     // the page need not ask for a layout to know it.
@@ -325,14 +327,42 @@ export class Renderer {
     this.toFit.push({ h, line: h.line, box: { w, h: hgt }, size: text.size });
   }
 
-  // A button is named by the texts it shows, as any page's button; one that
-  // shows no text (only an image) by the module's label.
+  // How a screen reader hears a text, where the module says (engine/ui/Spoken.h):
+  // a title is a heading (a scene's of level 1, a panel's of level 2), and a
+  // text said otherwise than it reads ("100" as "100 gold") is said by a
+  // hidden twin instead.
+  speak(h, text) {
+    if (text.heading) {
+      h.txt.setAttribute('role', 'heading');
+      h.txt.setAttribute('aria-level', h.node.path.split('/').length > 2 ? '2' : '1');
+    } else if (h.txt.hasAttribute('role')) {
+      h.txt.removeAttribute('role');
+      h.txt.removeAttribute('aria-level');
+    }
+    if (text.spoken) {
+      if (!h.said) {
+        h.said = document.createElement('span');
+        h.said.className = 'sr-only';
+        h.txt.appendChild(h.said);
+        h.line.setAttribute('aria-hidden', 'true');
+      }
+      if (h.said.textContent !== text.spoken) h.said.textContent = text.spoken;
+    } else if (h.said) {
+      h.said.remove();
+      h.said = null;
+      h.line.removeAttribute('aria-hidden');
+    }
+  }
+
+  // A button is named by the texts it shows, as any page's button, unless
+  // the module names it otherwise (the back control's arrow is "Back"); one
+  // that shows no text (only an image) by the module's label.
   name(el) {
     const h = this.held.get(el.dataset.path);
     if (!h) return;
-    const texts = [...el.querySelectorAll('.line')].some((line) => line.textContent.trim());
+    const texts = [...el.querySelectorAll('.line')].map((line) => line.textContent.trim()).filter(Boolean).join(' ').replace(/\s+/g, ' ');
     const label = (h.node.button && h.node.button.label) || nameOf(h.node.path);
-    if (texts) el.removeAttribute('aria-label');
+    if (texts === label.replace(/\s+/g, ' ').trim()) el.removeAttribute('aria-label');
     else if (el.getAttribute('aria-label') !== label) el.setAttribute('aria-label', label);
   }
 

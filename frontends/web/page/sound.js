@@ -13,6 +13,8 @@
 // allows. The build turns each generated "sounds/<name>.wav" into
 // "sounds/<name>.opus", which is what is fetched.
 
+import { afterPaint } from './loop.js';
+
 export function compressedClip(clip) {
   return clip.replace(/\.wav$/, '.opus');
 }
@@ -93,7 +95,7 @@ export class Sound {
   unlock() {
     if (this.unlocked) return;
     this.unlocked = true;
-    this.ready = new Promise((done) => requestAnimationFrame(() => setTimeout(() => {
+    this.ready = new Promise((done) => afterPaint(() => {
       try {
         done(this.wake());
       } catch (error) {
@@ -101,7 +103,7 @@ export class Sound {
         this.onError(`sound: no audio: ${(error && error.message) || error}`);
         done(false);
       }
-    }, 0)));
+    }));
     for (const [id, v] of this.voices) if (v.loop && !v.source) this.startVoice(id, v);
   }
 

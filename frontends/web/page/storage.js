@@ -10,7 +10,6 @@
 // false, so the module shows that progress is not being saved.
 
 export const PREFIX = 'trivia.';
-export const KEYS = ['dil', 'altin', 'level', 'acikLeveller', 'skor1', 'skor2', 'skor3'];
 
 export function makeStore({ storage = globalThis.localStorage, onError = () => {} } = {}) {
   let reported = false;

@@ -48,6 +48,7 @@ struct Page {
   bool refusing = false;  // the page's storage refuses writes (a full quota, storage off)
   // Shown nodes as the page holds them, patched from each look.
   std::map<std::string, json> nodes;
+  json last;  // the last look that brought anything
 
   explicit Page(std::map<std::string, std::string, std::less<>> store = {{"dil", "2"}}) : stored(std::move(store)) {
     std::string error;
@@ -61,8 +62,18 @@ struct Page {
     EXPECT_EQ(module.command(line, out), web::Module::Ok) << line << ": " << out;
     return out;
   }
+  // A look that brings nothing new (an empty text) is the last one again,
+  // with nothing listed.
   json look() {
-    json c = json::parse(module.changes());
+    const std::string text = module.changes();
+    if (text.empty()) {
+      EXPECT_FALSE(last.is_null()) << "the first look must list everything";
+      json same = last;
+      same["nodes"] = json::array();
+      same["removed"] = json::array();
+      return same;
+    }
+    json c = last = json::parse(text);
     if (c["full"]) nodes.clear();
     for (auto& p : c["removed"]) {
       EXPECT_TRUE(nodes.count(p.get<std::string>())) << "removed a node never listed: " << p;
@@ -86,7 +97,7 @@ void expectSameAsShown(Page& page) {
   eng::forEachShown(page.module.host()->engine(), [&](const eng::Object& o, const eng::Rect& r) {
     const std::string parent = o.parent() ? o.parent()->path() : "";
     const int n = o.parent() ? order[o.parent()]++ : roots++;
-    shown[o.path()] = web::describeNode(o, parent, n, r.x, r.y);
+    shown[o.path()] = web::describeNode(o, parent, n, r.x, r.y, page.module.host()->store().read("dil"));
   });
   EXPECT_EQ(page.nodes, shown);
 }
@@ -188,6 +199,109 @@ TEST(WebModule, KeptListMatchesAWholeLookThroughRealChanges) {
       EXPECT_TRUE(c["nodes"].empty()) << c["nodes"];
       EXPECT_TRUE(c["removed"].empty()) << c["removed"];
     }
+  }
+}
+
+// A question left alone: its first quiet list is said once, then nothing is
+// new until something changes; a changed focus, an advert or a sound is news.
+TEST(WebModule, AQuietListIsSaidOnceThenNothingIsNew) {
+  Page page;
+  page.run("set level 1");
+  page.run("load 3");
+  page.module.frames(120);
+  page.look();
+  const std::string quiet = page.module.changes();
+  ASSERT_FALSE(quiet.empty());
+  EXPECT_TRUE(json::parse(quiet)["nodes"].empty());
+  for (int i = 0; i < 3; ++i) {
+    page.module.frames(1);
+    EXPECT_EQ(page.module.changes(), "") << "frame " << i;
+  }
+  // The rewarded advert (loaded by now): listed in every look while it shows.
+  ASSERT_TRUE(page.module.tapPath("Canvas/UstBar/AltinAl"));
+  for (int i = 0; i < 3; ++i) {
+    page.module.frames(1);
+    const std::string text = page.module.changes();
+    ASSERT_FALSE(text.empty()) << "frame " << i;
+    EXPECT_FALSE(json::parse(text)["ad"].is_null());
+  }
+}
+
+// The page hands keys over by the characters they type: the shared answer
+// keys tap the shown answer, Escape is the back key, and any other key is
+// not the game's. Under an advert an answer key reaches nothing.
+TEST(WebModule, KeysTapTheShownAnswerOrGoBackByTheSharedRule) {
+  Page page;
+  page.run("set level 1");
+  page.run("load 3");
+  page.module.frames(30);
+  EXPECT_FALSE(page.module.key(U'x'));
+  EXPECT_FALSE(page.module.key(U'5'));
+  EXPECT_EQ(page.run("field SoruKontrol kacSoruSorduk"), "0\nok\n");
+  EXPECT_TRUE(page.module.key(U'2'));  // B
+  EXPECT_EQ(page.run("field SoruKontrol kacSoruSorduk"), "1\nok\n");
+  // The rewarded advert: an answer key is kept from the game under it.
+  page.module.frames(60);
+  ASSERT_TRUE(page.module.tapPath("Canvas/UstBar/AltinAl"));
+  ASSERT_FALSE(page.look()["ad"].is_null());
+  EXPECT_TRUE(page.module.key(U'c'));
+  EXPECT_FALSE(page.look()["ad"].is_null());
+  // Escape closes it (a rewarded advert may close at once), and leaves the scene only when pressed again.
+  EXPECT_TRUE(page.module.key(0x1B));
+  page.module.frames(1);
+  EXPECT_TRUE(page.look()["ad"].is_null());
+  EXPECT_EQ(page.module.host()->engine().sceneIndex(), 3);
+  EXPECT_TRUE(page.module.key(0x1B));
+  page.module.frames(1);
+  EXPECT_EQ(page.module.host()->engine().sceneIndex(), 2);
+}
+
+// What a screen reader hears of the back control and the advert's close
+// button: their names in the stored language, not the arrow and the cross.
+TEST(WebModule, TheBackControlAndTheAdvertsCloseButtonAreNamedInThePlayersLanguage) {
+  const struct {
+    const char* dil;
+    const char* back;
+    const char* close;
+  } cases[] = {{"1", "Geri", "Kapat"}, {"2", "Back", "Close"}, {"3", "Atrás", "Cerrar"}, {"4", "Retour", "Fermer"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.dil);
+    Page page(std::map<std::string, std::string, std::less<>>{{"dil", c.dil}});
+    page.run("load 6");
+    page.module.frames(61);
+    page.look();
+    ASSERT_TRUE(page.nodes.count("Canvas/Geri"));
+    EXPECT_EQ(page.nodes["Canvas/Geri"]["button"]["label"], c.back);
+    ASSERT_TRUE(page.module.tapPath("Canvas/Izle"));
+    json ad = page.look()["ad"];
+    ASSERT_FALSE(ad.is_null());
+    EXPECT_EQ(ad["words"]["close"], c.close);
+    EXPECT_EQ(ad["words"]["closeMark"], "×");
+    EXPECT_EQ(ad["seconds"], 5);
+  }
+}
+
+// The scenes say which texts a screen reader hears otherwise: the titles
+// are headings, and a gold balance has its unit, in the stored language.
+TEST(WebModule, TitlesAreHeadingsAndTheGoldIsSaidWithItsUnit) {
+  const struct {
+    const char* dil;
+    const char* gold;
+  } cases[] = {{"1", "100 altın"}, {"2", "100 gold"}, {"3", "100 de oro"}, {"4", "100 or"}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.dil);
+    Page page(std::map<std::string, std::string, std::less<>>{{"dil", c.dil}, {"altin", "100"}});
+    page.module.frames(1);
+    page.look();
+    EXPECT_EQ(page.nodes["Canvas/Title"]["text"]["heading"], true);
+    EXPECT_EQ(page.nodes["Canvas/Altin/Miktar"]["text"]["spoken"], c.gold);
+    EXPECT_FALSE(page.nodes["Canvas/Play/Label"]["text"].contains("heading"));
+    EXPECT_FALSE(page.nodes["Canvas/Play/Label"]["text"].contains("spoken"));
+    page.run("set level 1");
+    page.run("load 3");
+    page.module.frames(30);
+    page.look();
+    EXPECT_EQ(page.nodes["Canvas/UstBar/Altin/Miktar"]["text"]["spoken"], c.gold);
   }
 }
 
