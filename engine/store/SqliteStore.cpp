@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/store/SqliteStore.h"
 
@@ -28,7 +28,6 @@ constexpr mode_t kFileMode = 0600;
 // Long enough to ride out a checkpoint by another connection, short enough that
 // a store locked by some other program costs the game a hitch, not a freeze.
 constexpr int kBusyTimeoutMs = 250;
-constexpr std::size_t kMaxAsideCopies = 1000;
 constexpr const char* kSideFiles[] = {"-wal", "-shm"};
 
 constexpr const char* kCreateTable =
@@ -139,28 +138,6 @@ Kind kindOf(const std::string& path, FileId* id = nullptr, off_t* size = nullptr
   return Kind::Other;
 }
 
-// What stands at a store file's name when it is not a plain file, for the log.
-std::string describeNonFile(const std::string& path, Kind kind) {
-  if (kind == Kind::Link) {
-    char target[4096];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-    return "a symbolic link" + (n > 0 ? " to " + std::string(target, static_cast<std::size_t>(n)) : std::string()) +
-           ", which the store never follows";
-  }
-  return kind == Kind::Folder ? "a folder" : "not a regular file";
-}
-
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  // A file system without no-replace renames: check, then rename.
-  if (::access(to.c_str(), F_OK) == 0 || errno != ENOENT) {
-    errno = EEXIST;
-    return -1;
-  }
-  return ::rename(from.c_str(), to.c_str());
-}
-
 // Copies a file's bytes to a new file `to` (0600, never over an existing one),
 // synced before it counts. Returns 0, or -1 with errno set.
 int copyFile(const std::string& from, const std::string& to) {
@@ -199,46 +176,18 @@ int copyFile(const std::string& from, const std::string& to) {
   return -1;
 }
 
-std::string timeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return stamp;
-}
-
-// Tries `take` on `<path>.damaged-STAMP`, then with -2, -3...: `take` returns
-// 0, or -1 with errno set (EEXIST: that name is taken, try the next one).
-// Returns the name taken, or "" with `error` set.
-std::string takeAsideName(const std::string& path, const std::function<int(const std::string&)>& take,
-                          std::string& error) {
-  const std::string base = path + ".damaged-" + timeStamp();
-  for (std::size_t n = 1; n <= kMaxAsideCopies; ++n) {
-    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
-    if (take(aside) == 0) return aside;
-    if (errno != EEXIST) {
-      error = aside + ": " + errnoText();
-      return {};
-    }
-  }
-  error = "every name up to " + base + "-" + std::to_string(kMaxAsideCopies) + " is taken";
-  return {};
-}
-
 // Renames the store file (and its -wal/-shm, which belong to it: a stale WAL
 // left behind would be replayed into the fresh store) to a name that no earlier
 // copy has taken. `what` says what is wrong with it, for the log.
 bool moveAside(const std::string& path, const std::string& what, Log& log) {
   std::string error;
-  const std::string aside =
-      takeAsideName(path, [&](const std::string& to) { return renameNoReplace(path, to); }, error);
+  const std::string aside = files::moveAside(path, error);
   if (aside.empty()) {
     log.line("store: " + path + " " + what + " and cannot be moved aside: " + error);
     return false;
   }
   for (const char* suffix : kSideFiles) {
-    if (kindOf(path + suffix) != Kind::Missing && renameNoReplace(path + suffix, aside + suffix) != 0) {
+    if (kindOf(path + suffix) != Kind::Missing && files::renameNoReplace(path + suffix, aside + suffix) != 0) {
       log.line("store: " + path + " was moved aside to " + aside + " but its " + suffix +
                " file cannot follow: " + errnoText());
       return false;
@@ -252,8 +201,7 @@ bool moveAside(const std::string& path, const std::string& what, Log& log) {
 // aside alone, the store file itself is fine.
 bool moveSideFileAside(const std::string& file, const std::string& what, Log& log) {
   std::string error;
-  const std::string aside =
-      takeAsideName(file, [&](const std::string& to) { return renameNoReplace(file, to); }, error);
+  const std::string aside = files::moveAside(file, error);
   if (aside.empty()) {
     log.line("store: " + file + " is " + what + " and cannot be moved aside: " + error);
     return false;
@@ -564,7 +512,7 @@ struct SqliteStore::Impl {
       return false;
     }
     if (kind == Kind::Link || kind == Kind::Other) {
-      if (!moveAside(path, "is " + describeNonFile(path, kind), log)) {
+      if (!moveAside(path, "is " + files::notAFile(path), log)) {
         error = "it cannot be moved aside";
         return false;
       }
@@ -574,7 +522,7 @@ struct SqliteStore::Impl {
       const std::string file = path + suffix;
       const Kind side = kindOf(file);
       if ((side == Kind::Link || side == Kind::Folder || side == Kind::Other) &&
-          !moveSideFileAside(file, describeNonFile(file, side), log)) {
+          !moveSideFileAside(file, files::notAFile(file), log)) {
         error = "its " + std::string(suffix) + " file cannot be moved aside";
         return false;
       }
@@ -697,7 +645,7 @@ struct SqliteStore::Impl {
     for (const std::string& key : pending) repairs = repairs || damagedOnDisk.contains(key);
     if (!repairs) return true;
     std::string error;
-    const std::string aside = takeAsideName(path, [&](const std::string& to) { return copyFile(path, to); }, error);
+    const std::string aside = files::takeAsideName(path, [&](const std::string& to) { return copyFile(path, to); }, error);
     bool ok = !aside.empty();
     if (ok && kindOf(path + "-wal") == Kind::File && copyFile(path + "-wal", aside + "-wal") != 0) {
       error = aside + "-wal: " + errnoText();
@@ -781,7 +729,17 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, Log& lo
              error.message());
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>(file.string(), log);
+  // The folders on the way may be links (a home folder on another disk): the
+  // store opens its file in the folder they lead to, so SQLite, which refuses
+  // a link anywhere in a name it must not follow, sees none. The file's own
+  // name is never resolved: a link there is moved aside.
+  const fs::path folder = fs::canonical(file.parent_path(), error);
+  if (error) {
+    log.line("store: cannot find the folder " + file.parent_path().string() + " for " + file.string() + ": " +
+             error.message());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>((folder / file.filename()).string(), log);
   if (!impl->attach(false, true)) return nullptr;
   return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
 }
