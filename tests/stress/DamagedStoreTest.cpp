@@ -135,18 +135,6 @@ class Session {
   std::string out_;
 };
 
-// Whether `uid` may run the game: the binary and the scenes reachable.
-bool canRunAs(uid_t uid) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const bool ok = ::setgid(uid) == 0 && ::setuid(uid) == 0 && ::access(TRIVIA_BINARY, X_OK) == 0 &&
-                    ::access(TRIVIA_CONTENT_DIR "/scenes", R_OK | X_OK) == 0;
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool anyLine(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
   for (auto& l : lines) {
     bool all = true;

@@ -1,13 +1,16 @@
 // Two copies of the game on one data folder: the second says so and ends with
 // its own exit code, before it has read or written anything; the first plays
-// on, and its progress is all there afterwards.
+// on, and its progress is all there afterwards. A lock file that cannot be
+// locked refuses to play as well: two copies could not tell each other apart.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +86,76 @@ TEST(SecondCopy, IsRefusedWhileTheFirstPlaysAndTheFirstLosesNothing) {
   again.closeInput();
   EXPECT_EQ(again.wait(), 0);
   fs::remove_all(dir);
+}
+
+TEST(SecondCopy, ALockFileThatCannotBeLockedRefusesToPlay) {
+  constexpr uid_t kNobody = 65534;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& lock)> make;
+    const char* said;
+    int uid;                       // the game runs as this user (-1: ours)
+    std::function<std::string()> cannot;  // why the case cannot be made here, or ""
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const fs::path& lock) { fs::create_directories(lock); }, "is a folder", -1, [] { return ""; }},
+      {"a FIFO", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "FIFO", -1,
+       [] { return ""; }},
+      {"unreadable by its user",
+       [](const fs::path& lock) {
+         std::ofstream(lock) << "1\n";
+         ASSERT_EQ(::chmod(lock.c_str(), 0), 0);
+       },
+       "cannot be opened by this user", -1,
+       [] { return ::geteuid() == 0 ? "root reads any file: run as another user to see this" : ""; }},
+      {"another user's, readable by that user only",
+       [](const fs::path& lock) {
+         std::ofstream(lock) << "1\n";
+         ASSERT_EQ(::chmod(lock.c_str(), 0600), 0);
+       },
+       "belongs to user 0",
+       static_cast<int>(kNobody), [] {
+         if (::geteuid() != 0) return "needs root, to give the lock file to another user";
+         return canRunAs(kNobody) ? "" : "the game and its content are not reachable by another user here";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (const std::string why = c.cannot(); !why.empty()) {
+      std::printf("skipping \"%s\": %s\n", c.name, why.c_str());
+      continue;
+    }
+    const fs::path dir = fs::temp_directory_path() / ("trivia-lock-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+      eng::Log log(false);
+      auto store = eng::SqliteStore::open((dir / "progress.sqlite").string(), log);
+      ASSERT_TRUE(store);
+      store->write("altin", 400);
+    }
+    const fs::path lock = dir / "progress.lock";
+    c.make(lock);
+    const fs::path err = fs::temp_directory_path() / ("trivia-lock-" + std::to_string(::getpid()) + ".txt");
+    DriverProcess game({dir.string(), 1, err.string(), c.uid});
+    game.send("set altin 302\nstore\nquit\n");
+    game.closeInput();
+    const std::string replies = game.readAll(20000);
+    const int status = game.wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    EXPECT_EQ(replies, "") << "the game played";
+    const std::string why = textOf(err);
+    for (const std::string& part : {lock.string(), std::string(c.said), std::string("--data-dir")})
+      EXPECT_NE(why.find(part), std::string::npos) << part << " not in: " << why;
+    ::chmod(lock.c_str(), 0600);
+    eng::Log log(false);
+    auto store = eng::SqliteStore::open((dir / "progress.sqlite").string(), log);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->read("altin"), 400);
+    fs::remove_all(dir);
+    fs::remove(err);
+  }
 }
 
 }  // namespace
