@@ -31,10 +31,11 @@ const char* kUsage =
 
 // Exit codes besides 0: 1 the game cannot start (a broken scene file, no
 // window), 2 a wrong command line or no data folder, 3 another copy of the game
-// plays on the same data folder, 4 the data folder's lock file cannot be locked.
+// plays on the same data folder (or another program holds its saved progress
+// so that it cannot be read), 4 the data folder's lock file cannot be locked.
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitFolderInUse = 3;
+constexpr int kExitFolderInUse = frontends::kExitProgressInUse;
 constexpr int kExitLockRefused = 4;
 
 template <class T>
@@ -148,8 +149,9 @@ int main(int argc, char** argv) {
 
   if (driverMode) {
     std::string error;
-    auto host = eng::Host::create(std::move(options), error);
-    if (!host) return std::fprintf(stderr, "trivia: %s\n", error.c_str()), kExitCannotStart;
+    bool inUse = false;
+    auto host = eng::Host::create(std::move(options), error, &inUse);
+    if (!host) return std::fprintf(stderr, "trivia: %s\n", error.c_str()), inUse ? kExitFolderInUse : kExitCannotStart;
     host->engine().start();
     driver::Driver d(*host, frontends::shotFunction());
     return d.run(std::cin, std::cout);

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
+std::unique_ptr<Host> Host::create(HostOptions options, std::string& error, bool* progressInUse) {
   std::unique_ptr<Host> host(new Host(options.logToStderr));
   auto scenes = options.scenes.empty() ? loadSceneTable(options.contentDir + "/scenes", registry(), error)
                                        : loadSceneTable(options.scenes, "scenes", registry(), error);
@@ -17,7 +17,13 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
   if (options.store) {
     host->store_ = options.store(options.dataDir, host->log_);
   } else if (!options.dataDir.empty()) {
-    host->store_ = openDefaultStore(options.dataDir, host->log_);
+    std::string notReadable;
+    host->store_ = openDefaultStore(options.dataDir, host->log_, &notReadable);
+    if (!notReadable.empty()) {
+      error = notReadable;
+      if (progressInUse) *progressInUse = true;
+      return nullptr;
+    }
   }
   if (!host->store_) {
     // A store was asked for and none could be had: the stand-in says it is not

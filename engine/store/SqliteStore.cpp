@@ -28,6 +28,10 @@ constexpr mode_t kFileMode = 0600;
 // Long enough to ride out a checkpoint by another connection, short enough that
 // a store locked by some other program costs the game a hitch, not a freeze.
 constexpr int kBusyTimeoutMs = 250;
+// A store that cannot be read at the start is tried this many times, this far
+// apart (each try also waits out the busy timeout), before the game gives up.
+constexpr int kNotReadableRounds = 6;
+constexpr int kNotReadablePauseMs = 250;
 constexpr const char* kSideFiles[] = {"-wal", "-shm"};
 
 constexpr const char* kCreateTable =
@@ -137,6 +141,37 @@ Kind kindOf(const std::string& path, FileId* id = nullptr, off_t* size = nullptr
   if (S_ISDIR(st.st_mode)) return Kind::Folder;
   return Kind::Other;
 }
+
+// The store file and its WAL as they stand, to tell whether a read taken
+// without locks saw them whole: nothing may change while it reads, and the
+// WAL must be empty (its changes are not read without locks).
+struct Snapshot {
+  Kind kind = Kind::Missing;
+  FileId id;
+  off_t size = -1;
+  timespec mtime{};
+  off_t walSize = 0;
+  bool journal = false;  // a rollback journal: another program is in the middle of a write
+
+  static Snapshot of(const std::string& path) {
+    Snapshot s;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      s.kind = S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+      s.id = {st.st_dev, st.st_ino};
+      s.size = st.st_size;
+      s.mtime = st.st_mtim;
+    }
+    if (::lstat((path + "-wal").c_str(), &st) == 0) s.walSize = S_ISREG(st.st_mode) ? st.st_size : -1;
+    s.journal = ::lstat((path + "-journal").c_str(), &st) == 0;
+    return s;
+  }
+  bool readableWithoutLocks() const { return kind == Kind::File && walSize == 0 && !journal; }
+  bool operator==(const Snapshot& o) const {
+    return kind == o.kind && id == o.id && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec && walSize == o.walSize && journal == o.journal;
+  }
+};
 
 // Copies a file's bytes to a new file `to` (0600, never over an existing one),
 // synced before it counts. Returns 0, or -1 with errno set.
@@ -435,6 +470,7 @@ struct SqliteStore::Impl {
   // count. False, with a log line at the start, when there is no store to be
   // had there.
   bool attach(bool merge, bool mayMoveAside, bool writableOnly = false) {
+    notReadable.clear();
     // While writes fail, a lock held elsewhere is not waited for at every
     // write: the game would stall at each answer.
     const int busyMs = failing && !closing ? 0 : kBusyTimeoutMs;
@@ -455,11 +491,26 @@ struct SqliteStore::Impl {
       std::string whyNotWritable = probe.verdict == Verdict::Good ? "the file is read-only" : probe.reason;
       if (probe.verdict == Verdict::Unusable) {
         c.close();
-        for (Access access : {Access::ReadOnly, Access::Immutable}) {
-          loaded = Loaded();
-          probe = connect(path, access, busyMs, c, loaded, log);
-          if (probe.verdict != Verdict::Unusable) break;
+        loaded = Loaded();
+        probe = connect(path, Access::ReadOnly, busyMs, c, loaded, log);
+        if (probe.verdict == Verdict::Unusable) {
           c.close();
+          // Read without locks (held in exclusive mode by another program, a
+          // read-only folder without the -shm file): only a read that saw the
+          // file whole and alone counts. Otherwise what it saw is no verdict
+          // on the file, damaged or not: the store is only unreadable now.
+          const Snapshot before = Snapshot::of(path);
+          if (!before.readableWithoutLocks()) {
+            return notReadableNow(probe.reason + "; its latest changes are in its " +
+                                  (before.journal ? "-journal" : "-wal") + " file");
+          }
+          loaded = Loaded();
+          const std::string why = probe.reason;
+          probe = connect(path, Access::Immutable, busyMs, c, loaded, log);
+          if (probe.verdict != Verdict::Unusable && !(Snapshot::of(path) == before && probe.verdict == Verdict::Good)) {
+            c.close();
+            return notReadableNow(why + "; it changed while it was read");
+          }
         }
       }
       if (probe.verdict == Verdict::Good) {
@@ -569,6 +620,13 @@ struct SqliteStore::Impl {
       }
       damagedOnDisk.insert(key);
     }
+  }
+
+  // The file is there but cannot be read as it is now: nothing is decided
+  // about it, and nothing of it is taken for the store's values.
+  bool notReadableNow(const std::string& why) {
+    notReadable = why;
+    return false;
   }
 
   void readOnlyAtStart(const std::string& why) {
@@ -708,12 +766,13 @@ struct SqliteStore::Impl {
   Keys damagedOnDisk;    // damaged values still in the file, to be kept aside before their repair
   std::vector<std::string> made;  // -wal/-shm files made before SQLite opened
   std::string lastKey;
+  std::string notReadable;  // why the last attach found the file unreadable for now, or ""
   bool failing = false;  // the last attempt to save failed (and said so)
   bool closing = false;
   int failedWrites = 0;
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, Log& log) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, Log& log, std::string* notReadable) {
   namespace fs = std::filesystem;
   // By an absolute name, an SQLite build that reads "file:..." names as URIs
   // takes the store's path for what it is: a path.
@@ -740,7 +799,23 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, Log& lo
     return nullptr;
   }
   auto impl = std::make_unique<Impl>((folder / file.filename()).string(), log);
-  if (!impl->attach(false, true)) return nullptr;
+  // A file held by another program, or caught in the middle of a change, is
+  // waited for a little: a backup or a checkpoint lets go soon.
+  for (int round = 1; !impl->attach(false, true); ++round) {
+    if (impl->notReadable.empty()) return nullptr;
+    if (round == kNotReadableRounds) {
+      const std::string message = "the saved progress in " + impl->path + " cannot be read now (" +
+                                  impl->notReadable + "); another program may be holding it: close it, then start the game again";
+      if (notReadable) {
+        *notReadable = message;  // the caller says it, and ends the game
+      } else {
+        log.line("store: " + message);
+      }
+      return nullptr;
+    }
+    if (round == 1) log.line("store: " + impl->path + " cannot be read now (" + impl->notReadable + "); trying again");
+    ::usleep(kNotReadablePauseMs * 1000);
+  }
   return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
 }
 

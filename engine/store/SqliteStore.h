@@ -36,8 +36,8 @@ class Log;
 // next write, and once more when the store closes; what still cannot be saved
 // then is named in one log line. A run of failures logs once, and once more
 // when saving works again. A file that can be read but not written (read-only
-// file or folder, disk full, held by another program) opens read-only: its
-// progress shows, saving() is false, and each write tries to open it for
+// file or folder, disk full, held by another program) opens read-only, when it
+// can be read consistently: its progress shows, saving() is false, and each write tries to open it for
 // writing again. A store file deleted or replaced while the game runs is made
 // again at the next write, with every value of this run in it.
 class SqliteStore final : public Store {
@@ -46,8 +46,14 @@ class SqliteStore final : public Store {
   // nullptr, with a log line, only if no store can be made or read at that path
   // at all (folder cannot be created, file cannot be created or read, damaged
   // file cannot be moved aside); the caller then runs on a stand-in
-  // MemoryStore. `log` must outlive the store.
-  static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log);
+  // MemoryStore. A file that is there but cannot be read consistently now
+  // (held in exclusive mode by another program, its latest changes in a WAL
+  // that cannot be read) is tried again for a few seconds, never taken for
+  // damage; if it still cannot be read, nullptr comes back with
+  // `*notReadable` (when given) set to a message for the player: the game must
+  // not play on it, or it would save over progress it never saw. `log` must
+  // outlive the store.
+  static std::unique_ptr<SqliteStore> open(const std::string& path, Log& log, std::string* notReadable = nullptr);
   ~SqliteStore() override;  // saves what is not saved yet, or logs what is lost
 
   int32_t read(std::string_view key) override;

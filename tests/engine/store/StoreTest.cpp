@@ -13,6 +13,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -489,6 +490,105 @@ TEST_F(StoreTest, SqliteStoreThatCannotWriteAtTheStartShowsTheSavedProgress) {
     EXPECT_EQ(reopened->read("later"), 51);
     EXPECT_EQ(reopened->read("max"), INT32_MAX);
     EXPECT_TRUE(asideFiles().empty());
+  }
+}
+
+// Another process holds the store in exclusive mode with its latest change
+// still in the WAL: the file cannot be read consistently now. It is never
+// taken for damage: the store tries again for a while and reads it once it
+// is let go, or gives up with a message, leaving the file as it was.
+class Holder {
+ public:
+  // Forks a process that opens `path`, writes "altin" = 777 in exclusive mode
+  // and holds the file until release().
+  explicit Holder(const std::string& path) {
+    int ready[2], go[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0) std::abort();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      sqlite3* db = nullptr;
+      const bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db,
+                                   "PRAGMA locking_mode=EXCLUSIVE; BEGIN; "
+                                   "UPDATE entries SET value = 777 WHERE key = 'altin'; COMMIT;",
+                                   nullptr, nullptr, nullptr) == SQLITE_OK;
+      char c = ok ? 'y' : 'n';
+      (void)!::write(ready[1], &c, 1);
+      (void)!::read(go[0], &c, 1);
+      sqlite3_close(db);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    go_ = go[1];
+    char c = 0;
+    ok_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
+    ::close(ready[0]);
+  }
+  ~Holder() { release(); }
+  bool holding() const { return ok_; }
+  void release() {
+    if (go_ < 0) return;
+    ::close(std::exchange(go_, -1));  // the end of the pipe tells it to let go
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+  bool ok_ = false;
+};
+
+TEST_F(StoreTest, SqliteStoreHeldByAnotherProcessIsNeverTakenForDamage) {
+  for (const bool letGo : {false, true}) {
+    SCOPED_TRACE(letGo ? "let go while the store tries again" : "held for longer than the store tries");
+    fs::remove_all(fs::path(path_).parent_path());
+    {
+      auto store = SqliteStore::open(path_, log_);
+      ASSERT_NE(store, nullptr);
+      store->write("altin", 500);
+      store->write("dil", 2);
+    }
+    log_.take();
+    Holder holder(path_);
+    ASSERT_TRUE(holder.holding());
+    const std::string before = bytesOf(path_) + bytesOf(path_ + "-wal");
+    // Lets go once the store has said it tries again (no clock involved).
+    std::thread watcher;
+    std::vector<std::string> said;
+    if (letGo) {
+      watcher = std::thread([&] {
+        while (!logged(said, {path_, "trying again"})) {
+          for (auto& line : log_.take()) said.push_back(line);
+          std::this_thread::yield();
+        }
+        holder.release();
+      });
+    }
+    std::string notReadable;
+    auto store = SqliteStore::open(path_, log_, &notReadable);
+    if (letGo) watcher.join();
+    for (auto& line : log_.take()) said.push_back(line);
+    EXPECT_TRUE(asideFiles().empty()) << "moved aside";
+    EXPECT_FALSE(logged(said, {"damaged"}));
+    if (letGo) {
+      ASSERT_NE(store, nullptr);
+      EXPECT_EQ(store->read("altin"), 777) << "the holder's last change was not read";
+      EXPECT_EQ(store->read("dil"), 2);
+      EXPECT_TRUE(notReadable.empty());
+      continue;
+    }
+    EXPECT_EQ(store, nullptr);
+    EXPECT_NE(notReadable.find(path_), std::string::npos) << notReadable;
+    EXPECT_NE(notReadable.find("cannot be read now"), std::string::npos) << notReadable;
+    EXPECT_TRUE(logged(said, {path_, "trying again"}));
+    EXPECT_EQ(bytesOf(path_) + bytesOf(path_ + "-wal"), before) << "the held file was touched";
+    holder.release();
+    auto reopened = SqliteStore::open(path_, log_);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->read("altin"), 777);
   }
 }
 
