@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace eng {
 
@@ -34,8 +36,13 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error, bool
   }
   host->store_ = std::make_unique<CountingStore>(std::move(host->store_));
   // After the store, which makes the data folder; what it logged goes in first.
-  if (!options.logFile.empty() && !host->log_.toFile(options.logFile) && !options.logToStderr)
-    std::fprintf(stderr, "trivia: cannot write the log to %s\n", options.logFile.c_str());
+  if (!options.logFile.empty() && !host->log_.toFile(options.logFile) && !options.logToStderr) {
+    // Where the log cannot go, the player reads this line and no other.
+    const int why = errno;
+    std::fprintf(stderr, "trivia: cannot write the log to %s: %s\n", options.logFile.c_str(),
+                 why == EACCES || why == EROFS ? "its folder is read-only, so progress cannot be saved there either"
+                                               : std::strerror(why));
+  }
   host->ads_ = std::make_unique<ads::Sdk>(std::make_unique<ads::FixedNetwork>(options.adsFill, options.adLatency),
                                           options.adsDelivery);
   host->platform_ = options.platform ? std::move(options.platform) : std::make_unique<Platform>();

@@ -488,7 +488,12 @@ struct SqliteStore::Impl {
         return true;
       }
       if (writableOnly && probe.verdict != Verdict::Damaged) return false;
-      std::string whyNotWritable = probe.verdict == Verdict::Good ? "the file is read-only" : probe.reason;
+      // In the player's terms where the cause is a read-only file or folder
+      // (SQLite's own words are "attempt to write a readonly database").
+      const std::string readOnly = readOnlyCause();
+      const std::string whyNotWritable = !readOnly.empty()                ? readOnly
+                                         : probe.verdict == Verdict::Good ? "the file is read-only"
+                                                                          : probe.reason;
       if (probe.verdict == Verdict::Unusable) {
         c.close();
         loaded = Loaded();
@@ -537,12 +542,7 @@ struct SqliteStore::Impl {
       }
       // SQLite's own words for a folder it cannot add its -wal/-shm files to
       // ("unable to open database file") do not point at the folder.
-      const std::string folder = std::filesystem::path(path).parent_path().string();
-      const bool folderReadOnly = ::access(folder.c_str(), W_OK) != 0;
-      if (!merge) {
-        log.line("store: cannot use " + path + ": " + probe.reason +
-                 (folderReadOnly ? "; its folder " + folder + " is read-only" : ""));
-      }
+      if (!merge) log.line("store: cannot use " + path + ": " + probe.reason + (readOnly.empty() ? "" : "; " + readOnly));
       return false;
     }
     return false;
@@ -622,6 +622,17 @@ struct SqliteStore::Impl {
     }
   }
 
+  // Why the store cannot write, when it is a read-only file or folder ("" when
+  // neither is): the part of it a player can change.
+  std::string readOnlyCause() const {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+      return "the folder " + folder + (errno == EROFS ? " is on a read-only file system" : " is read-only");
+    }
+    if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) return "the file is read-only";
+    return {};
+  }
+
   // The file is there but cannot be read as it is now: nothing is decided
   // about it, and nothing of it is taken for the store's values.
   bool notReadableNow(const std::string& why) {
@@ -685,14 +696,15 @@ struct SqliteStore::Impl {
 
   bool reopenForWriting(std::string& why) {
     if (conn.db && ::access(path.c_str(), W_OK) != 0) {
-      why = "the file is read-only";
+      why = readOnlyCause();
       return false;
     }
     const bool noneOpen = conn.db == nullptr;
     Connection old = std::move(conn);
     if (attach(true, noneOpen, !noneOpen) && conn.writable) return true;
     if (!conn.db) conn = std::move(old);  // keep reading what we could read
-    why = "it still cannot be opened for writing";
+    why = readOnlyCause();
+    if (why.empty()) why = "it still cannot be opened for writing";
     return false;
   }
 
