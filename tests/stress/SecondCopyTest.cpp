@@ -17,6 +17,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/store/SqliteStore.h"
+#include "tests/engine/store/Holder.h"
 #include "tests/stress/DriverProcess.h"
 
 namespace {
@@ -156,6 +157,46 @@ TEST(SecondCopy, ALockFileThatCannotBeLockedRefusesToPlay) {
     fs::remove_all(dir);
     fs::remove(err);
   }
+}
+
+// Another program holds the store so that it cannot be read now: the game says
+// so and ends, rather than showing a fresh start and saving it over the
+// progress it never read. The file is left as it was, never moved aside.
+TEST(SecondCopy, AStoreHeldByAnotherProgramIsRefusedAndLeftAsItWas) {
+  const fs::path dir = fs::temp_directory_path() / ("trivia-held-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "progress.sqlite";
+  {
+    eng::Log log(false);
+    auto store = eng::SqliteStore::open(file.string(), log);
+    ASSERT_TRUE(store);
+    store->write("dil", 2);
+    store->write("altin", 500);
+  }
+  Holder holder(file.string());
+  ASSERT_TRUE(holder.holding());
+  const fs::path err = fs::temp_directory_path() / ("trivia-held-" + std::to_string(::getpid()) + ".txt");
+  DriverProcess game({dir.string(), 1, err.string()});
+  game.send("set altin 100\nstore\nquit\n");
+  game.closeInput();
+  const std::string replies = game.readAll(60000);
+  const int status = game.wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(replies, "") << "the game played";
+  const std::string why = textOf(err);
+  for (const std::string& part : {file.string(), std::string("cannot be read now"), std::string("trying again")})
+    EXPECT_NE(why.find(part), std::string::npos) << part << " not in: " << why;
+  holder.release();
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();
+  eng::Log log(false);
+  auto store = eng::SqliteStore::open(file.string(), log);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->read("altin"), 777);
+  fs::remove_all(dir);
+  fs::remove(err);
 }
 
 }  // namespace

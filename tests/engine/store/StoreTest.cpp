@@ -20,6 +20,7 @@
 #include "engine/platform/Log.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/engine/store/FailingVfs.h"
+#include "tests/engine/store/Holder.h"
 
 namespace {
 
@@ -497,50 +498,6 @@ TEST_F(StoreTest, SqliteStoreThatCannotWriteAtTheStartShowsTheSavedProgress) {
 // still in the WAL: the file cannot be read consistently now. It is never
 // taken for damage: the store tries again for a while and reads it once it
 // is let go, or gives up with a message, leaving the file as it was.
-class Holder {
- public:
-  // Forks a process that opens `path`, writes "altin" = 777 in exclusive mode
-  // and holds the file until release().
-  explicit Holder(const std::string& path) {
-    int ready[2], go[2];
-    if (::pipe(ready) != 0 || ::pipe(go) != 0) std::abort();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(go[1]);
-      sqlite3* db = nullptr;
-      const bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                      sqlite3_exec(db,
-                                   "PRAGMA locking_mode=EXCLUSIVE; BEGIN; "
-                                   "UPDATE entries SET value = 777 WHERE key = 'altin'; COMMIT;",
-                                   nullptr, nullptr, nullptr) == SQLITE_OK;
-      char c = ok ? 'y' : 'n';
-      (void)!::write(ready[1], &c, 1);
-      (void)!::read(go[0], &c, 1);
-      sqlite3_close(db);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(go[0]);
-    go_ = go[1];
-    char c = 0;
-    ok_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
-    ::close(ready[0]);
-  }
-  ~Holder() { release(); }
-  bool holding() const { return ok_; }
-  void release() {
-    if (go_ < 0) return;
-    ::close(std::exchange(go_, -1));  // the end of the pipe tells it to let go
-    ::waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-  int go_ = -1;
-  bool ok_ = false;
-};
-
 TEST_F(StoreTest, SqliteStoreHeldByAnotherProcessIsNeverTakenForDamage) {
   for (const bool letGo : {false, true}) {
     SCOPED_TRACE(letGo ? "let go while the store tries again" : "held for longer than the store tries");
