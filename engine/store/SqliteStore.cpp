@@ -512,7 +512,8 @@ struct SqliteStore::Impl {
           loaded = Loaded();
           const std::string why = probe.reason;
           probe = connect(path, Access::Immutable, busyMs, c, loaded, log);
-          if (probe.verdict != Verdict::Unusable && !(Snapshot::of(path) == before && probe.verdict == Verdict::Good)) {
+          const bool whole = Snapshot::of(path) == before && probe.verdict == Verdict::Good;
+          if (probe.verdict != Verdict::Unusable && !whole) {
             c.close();
             return notReadableNow(why + "; it changed while it was read");
           }
@@ -542,7 +543,9 @@ struct SqliteStore::Impl {
       }
       // SQLite's own words for a folder it cannot add its -wal/-shm files to
       // ("unable to open database file") do not point at the folder.
-      if (!merge) log.line("store: cannot use " + path + ": " + probe.reason + (readOnly.empty() ? "" : "; " + readOnly));
+      if (!merge) {
+        log.line("store: cannot use " + path + ": " + probe.reason + (readOnly.empty() ? "" : "; " + readOnly));
+      }
       return false;
     }
     return false;
@@ -697,6 +700,7 @@ struct SqliteStore::Impl {
   bool reopenForWriting(std::string& why) {
     if (conn.db && ::access(path.c_str(), W_OK) != 0) {
       why = readOnlyCause();
+      if (why.empty()) why = "the file is read-only";
       return false;
     }
     const bool noneOpen = conn.db == nullptr;
@@ -715,7 +719,8 @@ struct SqliteStore::Impl {
     for (const std::string& key : pending) repairs = repairs || damagedOnDisk.contains(key);
     if (!repairs) return true;
     std::string error;
-    const std::string aside = files::takeAsideName(path, [&](const std::string& to) { return copyFile(path, to); }, error);
+    const std::string aside =
+        files::takeAsideName(path, [&](const std::string& to) { return copyFile(path, to); }, error);
     bool ok = !aside.empty();
     if (ok && kindOf(path + "-wal") == Kind::File && copyFile(path + "-wal", aside + "-wal") != 0) {
       error = aside + "-wal: " + errnoText();
@@ -816,8 +821,13 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, Log& lo
   for (int round = 1; !impl->attach(false, true); ++round) {
     if (impl->notReadable.empty()) return nullptr;
     if (round == kNotReadableRounds) {
-      const std::string message = "the saved progress in " + impl->path + " cannot be read now (" +
-                                  impl->notReadable + "); another program may be holding it: close it, then start the game again";
+      // A read-only folder keeps a WAL the store cannot read as it is: saying
+      // so points at what to change; otherwise it is the program holding it.
+      const std::string readOnly = impl->readOnlyCause();
+      const std::string message =
+          "the saved progress in " + impl->path + " cannot be read now (" + impl->notReadable +
+          (readOnly.empty() ? "); another program may be holding it: close it, then start the game again"
+                            : "; " + readOnly + "): make it writable, then start the game again");
       if (notReadable) {
         *notReadable = message;  // the caller says it, and ends the game
       } else {

@@ -42,6 +42,21 @@ std::vector<std::string> ask(DriverProcess& game, std::string& out, const std::s
   return replies.size() > had ? replies.back() : std::vector<std::string>{"error: no reply"};
 }
 
+// Starts a copy that must be refused: given a change to make, it ends with
+// `code`, having answered nothing, its standard error naming each of `said`.
+void expectRefused(const DriverProcess::Options& o, int code, const std::vector<std::string>& said) {
+  DriverProcess game(o);
+  game.send("set altin 302\nstore\nquit\n");
+  game.closeInput();
+  const std::string replies = game.readAll(60000);
+  const int status = game.wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), code);
+  EXPECT_EQ(replies, "") << "the refused copy played";
+  const std::string why = textOf(o.stderrFile);
+  for (const std::string& part : said) EXPECT_NE(why.find(part), std::string::npos) << part << " not in: " << why;
+}
+
 TEST(SecondCopy, IsRefusedWhileTheFirstPlaysAndTheFirstLosesNothing) {
   const fs::path dir = fs::temp_directory_path() / ("trivia-second-copy-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -54,17 +69,7 @@ TEST(SecondCopy, IsRefusedWhileTheFirstPlaysAndTheFirstLosesNothing) {
     for (int copy = 0; copy < 2; ++copy) {
       SCOPED_TRACE(copy);
       const fs::path err = dir / ("second-" + std::to_string(copy) + ".txt");
-      DriverProcess second({dir.string(), 2, err.string()});
-      second.send("set altin 302\nstore\nquit\n");
-      second.closeInput();
-      const std::string said = second.readAll(20000);
-      const int status = second.wait();
-      ASSERT_TRUE(WIFEXITED(status));
-      EXPECT_EQ(WEXITSTATUS(status), 3);
-      EXPECT_EQ(said, "") << "the second copy ran";
-      const std::string why = textOf(err);
-      EXPECT_NE(why.find("another copy of the game"), std::string::npos) << why;
-      EXPECT_NE(why.find(dir.string()), std::string::npos) << why;
+      expectRefused({dir.string(), 2, err.string()}, 3, {"another copy of the game", dir.string()});
     }
 
     ASSERT_EQ(ask(first, out, "set altin 402").back(), "ok");
@@ -138,17 +143,7 @@ TEST(SecondCopy, ALockFileThatCannotBeLockedRefusesToPlay) {
     const fs::path lock = dir / "progress.lock";
     c.make(lock);
     const fs::path err = fs::temp_directory_path() / ("trivia-lock-" + std::to_string(::getpid()) + ".txt");
-    DriverProcess game({dir.string(), 1, err.string(), c.uid});
-    game.send("set altin 302\nstore\nquit\n");
-    game.closeInput();
-    const std::string replies = game.readAll(20000);
-    const int status = game.wait();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 4);
-    EXPECT_EQ(replies, "") << "the game played";
-    const std::string why = textOf(err);
-    for (const std::string& part : {lock.string(), std::string(c.said), std::string("--data-dir")})
-      EXPECT_NE(why.find(part), std::string::npos) << part << " not in: " << why;
+    expectRefused({dir.string(), 1, err.string(), c.uid}, 4, {lock.string(), c.said, "--data-dir"});
     ::chmod(lock.c_str(), 0600);
     eng::Log log(false);
     auto store = eng::SqliteStore::open((dir / "progress.sqlite").string(), log);
@@ -177,17 +172,7 @@ TEST(SecondCopy, AStoreHeldByAnotherProgramIsRefusedAndLeftAsItWas) {
   Holder holder(file.string());
   ASSERT_TRUE(holder.holding());
   const fs::path err = fs::temp_directory_path() / ("trivia-held-" + std::to_string(::getpid()) + ".txt");
-  DriverProcess game({dir.string(), 1, err.string()});
-  game.send("set altin 100\nstore\nquit\n");
-  game.closeInput();
-  const std::string replies = game.readAll(60000);
-  const int status = game.wait();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
-  EXPECT_EQ(replies, "") << "the game played";
-  const std::string why = textOf(err);
-  for (const std::string& part : {file.string(), std::string("cannot be read now"), std::string("trying again")})
-    EXPECT_NE(why.find(part), std::string::npos) << part << " not in: " << why;
+  expectRefused({dir.string(), 1, err.string()}, 3, {file.string(), "cannot be read now", "trying again"});
   holder.release();
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos) << e.path();

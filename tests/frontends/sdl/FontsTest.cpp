@@ -50,7 +50,9 @@ TEST(Fonts, TriviaFontThatCannotBeUsedIsNamedForWhatItIs) {
 // A file with bytes in it that is not a typeface: only reading it tells, and
 // the window then draws with the default typeface, as for a missing one.
 TEST(Fonts, TriviaFontThatIsNotATypefaceFallsBackToTheDefault) {
-  if (window::defaultFonts().regular.empty()) GTEST_SKIP() << "the default typeface (fonts-dejavu-core) is not installed";
+  if (window::defaultFonts().regular.empty()) {
+    GTEST_SKIP() << "the default typeface (fonts-dejavu-core) is not installed";
+  }
   const fs::path dir = fs::path(::testing::TempDir()) / ("trivia-notfonts-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -78,8 +80,8 @@ TEST(Fonts, TriviaFontThatIsNotATypefaceFallsBackToTheDefault) {
     ASSERT_TRUE(texts.open(why)) << why;
     EXPECT_NE(texts.note().find("not a typeface"), std::string::npos) << texts.note();
     EXPECT_NE(texts.note().find(file), std::string::npos) << texts.note();
-    EXPECT_NE(texts.get(renderer, "Altın 100", 20, false, eng::Align::Centre, 0, 40, SDL_Color{255, 255, 255, 255}).texture,
-              nullptr)
+    const SDL_Color white{255, 255, 255, 255};
+    EXPECT_NE(texts.get(renderer, "Altın 100", 20, false, eng::Align::Centre, 0, 40, white).texture, nullptr)
         << "the default typeface does not draw";
   }
   ::unsetenv("TRIVIA_FONT");
