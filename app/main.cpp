@@ -151,7 +151,10 @@ int main(int argc, char** argv) {
     std::string error;
     bool inUse = false;
     auto host = eng::Host::create(std::move(options), error, &inUse);
-    if (!host) return std::fprintf(stderr, "trivia: %s\n", error.c_str()), inUse ? kExitFolderInUse : kExitCannotStart;
+    if (!host) {
+      std::fprintf(stderr, "trivia: %s\n", error.c_str());
+      return inUse ? kExitFolderInUse : kExitCannotStart;
+    }
     host->engine().start();
     driver::Driver d(*host, frontends::shotFunction());
     return d.run(std::cin, std::cout);

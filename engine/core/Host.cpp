@@ -40,8 +40,7 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error, bool
     // Where the log cannot go, the player reads this line and no other.
     const int why = errno;
     std::fprintf(stderr, "trivia: cannot write the log to %s: %s\n", options.logFile.c_str(),
-                 why == EACCES || why == EROFS ? "its folder is read-only, so progress cannot be saved there either"
-                                               : std::strerror(why));
+                 why == EACCES || why == EROFS ? "its folder is read-only" : std::strerror(why));
   }
   host->ads_ = std::make_unique<ads::Sdk>(std::make_unique<ads::FixedNetwork>(options.adsFill, options.adLatency),
                                           options.adsDelivery);
