@@ -482,6 +482,7 @@ struct SqliteStore::Impl {
       }
       Connection c;
       Loaded loaded;
+      const Snapshot unread = Snapshot::of(path);
       Probe probe = connect(path, Access::ReadWrite, busyMs, c, loaded, log);
       if (probe.verdict == Verdict::Good && c.writable) {
         adopt(std::move(c), std::move(loaded), merge);
@@ -528,6 +529,9 @@ struct SqliteStore::Impl {
       c.close();
       if (probe.verdict == Verdict::Damaged) {
         removeEmptyFilesWeMade();  // close the file before renaming it; what we made is not part of it
+        // A file that changed while it was checked is being written by some
+        // other program (a copy, a sync): what the check saw says nothing.
+        if (!(Snapshot::of(path) == unread)) return notReadableNow("it changed while it was read");
         if (!mayMoveAside) return false;
         if (round == 0 && moveAside(path, "is damaged (" + probe.reason + ")", log)) continue;
         if (round > 0) log.line("store: the fresh store at " + path + " fails its own checks (" + probe.reason + ")");

@@ -24,7 +24,9 @@ class Log;
 // - The whole file (not SQLite, truncated, failing integrity_check, no table of
 //   ours or one of another shape): renamed to `<path>.damaged-YYYYMMDD-HHMMSS`
 //   (with `-2`, `-3`... if that name is taken; its -wal/-shm files go along),
-//   one log line names both paths, and the store starts empty.
+//   one log line names both paths, and the store starts empty. A file that
+//   changes while it is checked (another program writing it over) is not
+//   damaged: it cannot be read now, like one held by another program.
 // - One value (text, real, blob, null, or an integer outside 32 bits): only
 //   that key is damaged. It reads 0, damaged() says so, it is logged once when
 //   the store opens, and the next write of that key repairs it, after a copy of

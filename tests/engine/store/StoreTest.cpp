@@ -549,6 +549,31 @@ TEST_F(StoreTest, SqliteStoreHeldByAnotherProcessIsNeverTakenForDamage) {
   }
 }
 
+// Another program writes the file over while the store checks it (a copy,
+// a sync): what the check saw is no damage. The store tries again and reads
+// the file once it is whole.
+TEST_F(StoreTest, SqliteStoreCaughtHalfwayThroughACopyIsNotTakenForDamage) {
+  {
+    auto store = SqliteStore::open(path_, log_);
+    ASSERT_NE(store, nullptr);
+    store->write("altin", 500);
+  }
+  const std::string whole = bytesOf(path_);
+  FailingVfs vfs;
+  // The copy has written its first bytes when the store starts reading, and
+  // is done before it looks again.
+  vfs.onRead = [&] {
+    ASSERT_EQ(::truncate(path_.c_str(), 100), 0);
+    vfs.onOpen = [&] { putBytes(path_, whole); };
+  };
+  auto store = SqliteStore::open(path_, log_);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->read("altin"), 500);
+  EXPECT_TRUE(asideFiles().empty());
+  const auto lines = log_.take();
+  EXPECT_TRUE(logged(lines, {path_, "changed while it was read", "trying again"})) << (lines.empty() ? "" : lines[0]);
+}
+
 TEST_F(StoreTest, SqliteStoreInAReadOnlyFolderShowsTheSavedProgress) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder: run as another user to see this";
   {
