@@ -16,11 +16,21 @@
 namespace frontends {
 
 namespace {
-[[maybe_unused]] std::unique_ptr<eng::Host> makeHost(eng::HostOptions options) {
+// The host, or nullptr with `exitCode` set and the reason said (in a message
+// box too where the game would have opened a window).
+[[maybe_unused]] std::unique_ptr<eng::Host> makeHost(eng::HostOptions options, bool windowed, int& exitCode) {
   std::string error;
-  auto host = eng::Host::create(std::move(options), error);
-  if (!host) std::fprintf(stderr, "trivia: %s\n", error.c_str());
-  return host;
+  bool inUse = false;
+  auto host = eng::Host::create(std::move(options), error, &inUse);
+  if (host) return host;
+  if (inUse) {
+    refuseToStart(error, windowed);
+    exitCode = kExitProgressInUse;
+  } else {
+    std::fprintf(stderr, "trivia: %s\n", error.c_str());
+    exitCode = 1;
+  }
+  return nullptr;
 }
 
 // The speakers, before the first scene starts its music. Without a device the
@@ -59,8 +69,9 @@ int play(eng::HostOptions options, bool text, long frames) {
     std::string why;
     if (window::canOpen(why)) {
       options.platform = window::makePlatform();
-      auto host = makeHost(std::move(options));
-      if (!host) return 1;
+      int exitCode = 0;
+      auto host = makeHost(std::move(options), true, exitCode);
+      if (!host) return exitCode;
       host->engine().start();
       // The sound device takes a while to open (and longer to find there is
       // none): the first picture does not wait for it; the music joins then.
@@ -71,8 +82,9 @@ int play(eng::HostOptions options, bool text, long frames) {
 #endif
 #if TRIVIA_HAVE_TERMINAL
   options.platform = terminal::makePlatform();
-  auto host = makeHost(std::move(options));
-  if (!host) return 1;
+  int exitCode = 0;
+  auto host = makeHost(std::move(options), false, exitCode);
+  if (!host) return exitCode;
   addSound(*host);
   host->engine().start();
   return terminal::run(*host, frames);

@@ -8,6 +8,11 @@
 
 namespace frontends {
 
+// The exit code when the saved progress is in use elsewhere: another copy
+// plays on the folder, or another program holds the store so that it cannot
+// be read.
+inline constexpr int kExitProgressInUse = 3;
+
 // Tells the player why the game cannot start: a line on stderr, and a message
 // box too when the game would have played in a window.
 void refuseToStart(const std::string& message, bool windowed);

@@ -31,10 +31,12 @@ const char* kUsage =
 
 // Exit codes besides 0: 1 the game cannot start (a broken scene file, no
 // window), 2 a wrong command line or no data folder, 3 another copy of the game
-// plays on the same data folder.
+// plays on the same data folder (or another program holds its saved progress
+// so that it cannot be read), 4 the data folder's lock file cannot be locked.
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitFolderInUse = 3;
+constexpr int kExitFolderInUse = frontends::kExitProgressInUse;
+constexpr int kExitLockRefused = 4;
 
 template <class T>
 bool number(const char* s, T& out) {
@@ -132,8 +134,14 @@ int main(int argc, char** argv) {
     frontends::refuseToStart(lockMessage, windowed);
     return kExitFolderInUse;
   }
+  if (locked == eng::FolderLock::Outcome::Refused) {
+    frontends::refuseToStart(lockMessage, windowed);
+    return kExitLockRefused;
+  }
   if (locked == eng::FolderLock::Outcome::Unavailable) {
     std::fprintf(stderr, "trivia: %s; the store will say whether progress can be saved\n", lockMessage.c_str());
+  } else if (!lockMessage.empty()) {
+    std::fprintf(stderr, "trivia: %s\n", lockMessage.c_str());
   }
   if (usesDefaultFolder) adoptEarlierProgress(dataDir);
   options.useContent(contentDir, TRIVIA_GENERATED_DIR);
@@ -141,8 +149,12 @@ int main(int argc, char** argv) {
 
   if (driverMode) {
     std::string error;
-    auto host = eng::Host::create(std::move(options), error);
-    if (!host) return std::fprintf(stderr, "trivia: %s\n", error.c_str()), kExitCannotStart;
+    bool inUse = false;
+    auto host = eng::Host::create(std::move(options), error, &inUse);
+    if (!host) {
+      std::fprintf(stderr, "trivia: %s\n", error.c_str());
+      return inUse ? kExitFolderInUse : kExitCannotStart;
+    }
     host->engine().start();
     driver::Driver d(*host, frontends::shotFunction());
     return d.run(std::cin, std::cout);

@@ -57,7 +57,10 @@ class Host {
  public:
   // Reads and checks every scene file; on failure returns nullptr and sets
   // `error` to the one message naming the file, the object and the field.
-  static std::unique_ptr<Host> create(HostOptions options, std::string& error);
+  // Also nullptr, with `*progressInUse` set (when given) and `error` saying
+  // so, when the saved progress is there but cannot be read now (another
+  // program holds it): playing would save over what it never read.
+  static std::unique_ptr<Host> create(HostOptions options, std::string& error, bool* progressInUse = nullptr);
   ~Host();
 
   Engine& engine() { return *engine_; }

@@ -2,11 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace eng {
 
-std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
+std::unique_ptr<Host> Host::create(HostOptions options, std::string& error, bool* progressInUse) {
   std::unique_ptr<Host> host(new Host(options.logToStderr));
   auto scenes = options.scenes.empty() ? loadSceneTable(options.contentDir + "/scenes", registry(), error)
                                        : loadSceneTable(options.scenes, "scenes", registry(), error);
@@ -17,7 +19,13 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
   if (options.store) {
     host->store_ = options.store(options.dataDir, host->log_);
   } else if (!options.dataDir.empty()) {
-    host->store_ = openDefaultStore(options.dataDir, host->log_);
+    std::string notReadable;
+    host->store_ = openDefaultStore(options.dataDir, host->log_, &notReadable);
+    if (!notReadable.empty()) {
+      error = notReadable;
+      if (progressInUse) *progressInUse = true;
+      return nullptr;
+    }
   }
   if (!host->store_) {
     // A store was asked for and none could be had: the stand-in says it is not
@@ -28,8 +36,12 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error) {
   }
   host->store_ = std::make_unique<CountingStore>(std::move(host->store_));
   // After the store, which makes the data folder; what it logged goes in first.
-  if (!options.logFile.empty() && !host->log_.toFile(options.logFile) && !options.logToStderr)
-    std::fprintf(stderr, "trivia: cannot write the log to %s\n", options.logFile.c_str());
+  if (!options.logFile.empty() && !host->log_.toFile(options.logFile) && !options.logToStderr) {
+    // Where the log cannot go, the player reads this line and no other.
+    const int why = errno;
+    std::fprintf(stderr, "trivia: cannot write the log to %s: %s\n", options.logFile.c_str(),
+                 why == EACCES || why == EROFS ? "its folder is read-only" : std::strerror(why));
+  }
   host->ads_ = std::make_unique<ads::Sdk>(std::make_unique<ads::FixedNetwork>(options.adsFill, options.adLatency),
                                           options.adsDelivery);
   host->platform_ = options.platform ? std::move(options.platform) : std::make_unique<Platform>();

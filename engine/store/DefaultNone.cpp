@@ -6,7 +6,7 @@
 
 namespace eng {
 
-std::unique_ptr<Store> openDefaultStore(const std::string&, Log& log) {
+std::unique_ptr<Store> openDefaultStore(const std::string&, Log& log, std::string*) {
   log.line("store: this build has no store on disk");
   return nullptr;
 }

@@ -4,8 +4,8 @@
 
 namespace eng {
 
-std::unique_ptr<Store> openDefaultStore(const std::string& dataDir, Log& log) {
-  return SqliteStore::open(dataDir + "/progress.sqlite", log);
+std::unique_ptr<Store> openDefaultStore(const std::string& dataDir, Log& log, std::string* notReadable) {
+  return SqliteStore::open(dataDir + "/progress.sqlite", log, notReadable);
 }
 
 }  // namespace eng

@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/platform/Files.h"
+
 namespace eng {
 
 namespace {
@@ -26,38 +28,65 @@ std::string holderOf(int fd) {
   return pid;
 }
 
+// The lock file as it stands, opened for locking: made if missing, else opened
+// for writing where it can be, for reading where only that is allowed (a
+// read-only folder or file still takes a lock). -1 with errno set otherwise.
+int openLockFile(const std::string& file) {
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);  // whatever the umask
+    return fd;
+  }
+  if (errno != EEXIST) return -1;
+  fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  return fd;
+}
+
 }  // namespace
 
 FolderLock FolderLock::take(const std::string& folder, Outcome& outcome, std::string& message) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   const std::string file = (std::filesystem::path(folder) / kLockFile).string();
-  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd >= 0) ::fchmod(fd, 0600);  // whatever the umask
-  if (fd < 0 && errno == EEXIST) {
+  message.clear();
+  auto refuse = [&](const std::string& what) {
+    outcome = Outcome::Refused;
+    message = "the lock file " + file + " " + what + ", so this copy cannot make sure it is the only one playing on " +
+              folder + "; remove it, or give the game another folder with --data-dir";
+    return FolderLock();
+  };
+  if (const std::string what = files::notAFile(file); !what.empty()) {
     struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-      // Not ours to follow: the link goes, its target is never touched.
-      ::unlink(file.c_str());
-      fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (fd >= 0) ::fchmod(fd, 0600);
-    } else {
-      fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-      // A read-only folder or file still takes a lock through a read-only descriptor.
-      if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    }
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return refuse("is " + what);
+    // Not ours to follow: the link goes aside, its target is never touched.
+    std::string why;
+    const std::string aside = files::moveAside(file, why);
+    if (aside.empty()) return refuse("is " + what + " and cannot be moved aside (" + why + ")");
+    message = file + " was " + what + "; moved it aside to " + aside;
   }
+  const int fd = openLockFile(file);
   if (fd < 0) {
-    outcome = Outcome::Unavailable;
-    message = "cannot make the lock file " + file + ": " + std::strerror(errno);
-    return {};
+    const int why = errno;
+    // No lock file can be made in a folder that cannot be written (or made):
+    // nor can the store write there, so no two copies can overwrite each other.
+    if (why == EACCES || why == EROFS || why == ENOENT || why == ENOTDIR) {
+      struct stat st {};
+      if (::lstat(file.c_str(), &st) != 0) {
+        outcome = Outcome::Unavailable;
+        message = "cannot make the lock file " + file + ": " + std::strerror(why);
+        return {};
+      }
+      if (why == EACCES) {
+        return refuse("cannot be opened by this user (it belongs to user " + std::to_string(st.st_uid) + ")");
+      }
+    }
+    return refuse("cannot be opened: " + std::string(std::strerror(why)));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    outcome = Outcome::Unavailable;
-    message = file + " is not a regular file";
-    return {};
+    return refuse("is not a regular file");
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int why = errno;
@@ -71,9 +100,7 @@ FolderLock FolderLock::take(const std::string& folder, Outcome& outcome, std::st
       return {};
     }
     ::close(fd);
-    outcome = Outcome::Unavailable;
-    message = "cannot lock " + file + ": " + std::strerror(why);
-    return {};
+    return refuse("cannot be locked: " + std::string(std::strerror(why)));
   }
   // Who holds it, for the message of the next copy that tries.
   const std::string pid = std::to_string(::getpid()) + "\n";
@@ -81,7 +108,6 @@ FolderLock FolderLock::take(const std::string& folder, Outcome& outcome, std::st
     [[maybe_unused]] const ssize_t n = ::pwrite(fd, pid.data(), pid.size(), 0);
   }
   outcome = Outcome::Taken;
-  message.clear();
   return FolderLock(fd);
 }
 

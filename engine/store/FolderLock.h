@@ -13,12 +13,15 @@ class FolderLock {
   enum class Outcome {
     Taken,          // this copy plays on the folder
     HeldElsewhere,  // another copy plays on it: this one must not run
-    Unavailable,    // no lock can be had there (a read-only folder): the store cannot write either
+    Unavailable,    // no lock file can be made (a read-only folder): the store cannot write either
+    Refused,        // the lock file is there but cannot be locked (a folder, a FIFO, not
+                    // readable by this user): this one must not run, or two could
   };
 
   // Takes the lock of `folder`, creating the folder and the lock file (0600,
-  // never through a link) as needed. `message` says what was found when the
-  // outcome is not Taken; for HeldElsewhere it names the other copy's process.
+  // never through a link: a link there is moved aside) as needed. `message`
+  // says what was found when the outcome is not Taken (for HeldElsewhere it
+  // names the other copy's process), and what was moved aside when it is.
   static FolderLock take(const std::string& folder, Outcome& outcome, std::string& message);
 
   FolderLock() = default;

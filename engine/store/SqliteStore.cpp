@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/store/SqliteStore.h"
 
@@ -28,7 +28,10 @@ constexpr mode_t kFileMode = 0600;
 // Long enough to ride out a checkpoint by another connection, short enough that
 // a store locked by some other program costs the game a hitch, not a freeze.
 constexpr int kBusyTimeoutMs = 250;
-constexpr std::size_t kMaxAsideCopies = 1000;
+// A store that cannot be read at the start is tried this many times, this far
+// apart (each try also waits out the busy timeout), before the game gives up.
+constexpr int kNotReadableRounds = 6;
+constexpr int kNotReadablePauseMs = 250;
 constexpr const char* kSideFiles[] = {"-wal", "-shm"};
 
 constexpr const char* kCreateTable =
@@ -139,27 +142,36 @@ Kind kindOf(const std::string& path, FileId* id = nullptr, off_t* size = nullptr
   return Kind::Other;
 }
 
-// What stands at a store file's name when it is not a plain file, for the log.
-std::string describeNonFile(const std::string& path, Kind kind) {
-  if (kind == Kind::Link) {
-    char target[4096];
-    const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-    return "a symbolic link" + (n > 0 ? " to " + std::string(target, static_cast<std::size_t>(n)) : std::string()) +
-           ", which the store never follows";
-  }
-  return kind == Kind::Folder ? "a folder" : "not a regular file";
-}
+// The store file and its WAL as they stand, to tell whether a read taken
+// without locks saw them whole: nothing may change while it reads, and the
+// WAL must be empty (its changes are not read without locks).
+struct Snapshot {
+  Kind kind = Kind::Missing;
+  FileId id;
+  off_t size = -1;
+  timespec mtime{};
+  off_t walSize = 0;
+  bool journal = false;  // a rollback journal: another program is in the middle of a write
 
-int renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  // A file system without no-replace renames: check, then rename.
-  if (::access(to.c_str(), F_OK) == 0 || errno != ENOENT) {
-    errno = EEXIST;
-    return -1;
+  static Snapshot of(const std::string& path) {
+    Snapshot s;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+      s.kind = S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+      s.id = {st.st_dev, st.st_ino};
+      s.size = st.st_size;
+      s.mtime = st.st_mtim;
+    }
+    if (::lstat((path + "-wal").c_str(), &st) == 0) s.walSize = S_ISREG(st.st_mode) ? st.st_size : -1;
+    s.journal = ::lstat((path + "-journal").c_str(), &st) == 0;
+    return s;
   }
-  return ::rename(from.c_str(), to.c_str());
-}
+  bool readableWithoutLocks() const { return kind == Kind::File && walSize == 0 && !journal; }
+  bool operator==(const Snapshot& o) const {
+    return kind == o.kind && id == o.id && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec && walSize == o.walSize && journal == o.journal;
+  }
+};
 
 // Copies a file's bytes to a new file `to` (0600, never over an existing one),
 // synced before it counts. Returns 0, or -1 with errno set.
@@ -199,46 +211,18 @@ int copyFile(const std::string& from, const std::string& to) {
   return -1;
 }
 
-std::string timeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return stamp;
-}
-
-// Tries `take` on `<path>.damaged-STAMP`, then with -2, -3...: `take` returns
-// 0, or -1 with errno set (EEXIST: that name is taken, try the next one).
-// Returns the name taken, or "" with `error` set.
-std::string takeAsideName(const std::string& path, const std::function<int(const std::string&)>& take,
-                          std::string& error) {
-  const std::string base = path + ".damaged-" + timeStamp();
-  for (std::size_t n = 1; n <= kMaxAsideCopies; ++n) {
-    const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
-    if (take(aside) == 0) return aside;
-    if (errno != EEXIST) {
-      error = aside + ": " + errnoText();
-      return {};
-    }
-  }
-  error = "every name up to " + base + "-" + std::to_string(kMaxAsideCopies) + " is taken";
-  return {};
-}
-
 // Renames the store file (and its -wal/-shm, which belong to it: a stale WAL
 // left behind would be replayed into the fresh store) to a name that no earlier
 // copy has taken. `what` says what is wrong with it, for the log.
 bool moveAside(const std::string& path, const std::string& what, Log& log) {
   std::string error;
-  const std::string aside =
-      takeAsideName(path, [&](const std::string& to) { return renameNoReplace(path, to); }, error);
+  const std::string aside = files::moveAside(path, error);
   if (aside.empty()) {
     log.line("store: " + path + " " + what + " and cannot be moved aside: " + error);
     return false;
   }
   for (const char* suffix : kSideFiles) {
-    if (kindOf(path + suffix) != Kind::Missing && renameNoReplace(path + suffix, aside + suffix) != 0) {
+    if (kindOf(path + suffix) != Kind::Missing && files::renameNoReplace(path + suffix, aside + suffix) != 0) {
       log.line("store: " + path + " was moved aside to " + aside + " but its " + suffix +
                " file cannot follow: " + errnoText());
       return false;
@@ -252,8 +236,7 @@ bool moveAside(const std::string& path, const std::string& what, Log& log) {
 // aside alone, the store file itself is fine.
 bool moveSideFileAside(const std::string& file, const std::string& what, Log& log) {
   std::string error;
-  const std::string aside =
-      takeAsideName(file, [&](const std::string& to) { return renameNoReplace(file, to); }, error);
+  const std::string aside = files::moveAside(file, error);
   if (aside.empty()) {
     log.line("store: " + file + " is " + what + " and cannot be moved aside: " + error);
     return false;
@@ -487,6 +470,7 @@ struct SqliteStore::Impl {
   // count. False, with a log line at the start, when there is no store to be
   // had there.
   bool attach(bool merge, bool mayMoveAside, bool writableOnly = false) {
+    notReadable.clear();
     // While writes fail, a lock held elsewhere is not waited for at every
     // write: the game would stall at each answer.
     const int busyMs = failing && !closing ? 0 : kBusyTimeoutMs;
@@ -498,20 +482,42 @@ struct SqliteStore::Impl {
       }
       Connection c;
       Loaded loaded;
+      const Snapshot unread = Snapshot::of(path);
       Probe probe = connect(path, Access::ReadWrite, busyMs, c, loaded, log);
       if (probe.verdict == Verdict::Good && c.writable) {
         adopt(std::move(c), std::move(loaded), merge);
         return true;
       }
       if (writableOnly && probe.verdict != Verdict::Damaged) return false;
-      std::string whyNotWritable = probe.verdict == Verdict::Good ? "the file is read-only" : probe.reason;
+      // In the player's terms where the cause is a read-only file or folder
+      // (SQLite's own words are "attempt to write a readonly database").
+      const std::string readOnly = readOnlyCause();
+      const std::string whyNotWritable = !readOnly.empty()                ? readOnly
+                                         : probe.verdict == Verdict::Good ? "the file is read-only"
+                                                                          : probe.reason;
       if (probe.verdict == Verdict::Unusable) {
         c.close();
-        for (Access access : {Access::ReadOnly, Access::Immutable}) {
-          loaded = Loaded();
-          probe = connect(path, access, busyMs, c, loaded, log);
-          if (probe.verdict != Verdict::Unusable) break;
+        loaded = Loaded();
+        probe = connect(path, Access::ReadOnly, busyMs, c, loaded, log);
+        if (probe.verdict == Verdict::Unusable) {
           c.close();
+          // Read without locks (held in exclusive mode by another program, a
+          // read-only folder without the -shm file): only a read that saw the
+          // file whole and alone counts. Otherwise what it saw is no verdict
+          // on the file, damaged or not: the store is only unreadable now.
+          const Snapshot before = Snapshot::of(path);
+          if (!before.readableWithoutLocks()) {
+            return notReadableNow(probe.reason + "; its latest changes are in its " +
+                                  (before.journal ? "-journal" : "-wal") + " file");
+          }
+          loaded = Loaded();
+          const std::string why = probe.reason;
+          probe = connect(path, Access::Immutable, busyMs, c, loaded, log);
+          const bool whole = Snapshot::of(path) == before && probe.verdict == Verdict::Good;
+          if (probe.verdict != Verdict::Unusable && !whole) {
+            c.close();
+            return notReadableNow(why + "; it changed while it was read");
+          }
         }
       }
       if (probe.verdict == Verdict::Good) {
@@ -523,6 +529,9 @@ struct SqliteStore::Impl {
       c.close();
       if (probe.verdict == Verdict::Damaged) {
         removeEmptyFilesWeMade();  // close the file before renaming it; what we made is not part of it
+        // A file that changed while it was checked is being written by some
+        // other program (a copy, a sync): what the check saw says nothing.
+        if (!(Snapshot::of(path) == unread)) return notReadableNow("it changed while it was read");
         if (!mayMoveAside) return false;
         if (round == 0 && moveAside(path, "is damaged (" + probe.reason + ")", log)) continue;
         if (round > 0) log.line("store: the fresh store at " + path + " fails its own checks (" + probe.reason + ")");
@@ -538,11 +547,8 @@ struct SqliteStore::Impl {
       }
       // SQLite's own words for a folder it cannot add its -wal/-shm files to
       // ("unable to open database file") do not point at the folder.
-      const std::string folder = std::filesystem::path(path).parent_path().string();
-      const bool folderReadOnly = ::access(folder.c_str(), W_OK) != 0;
       if (!merge) {
-        log.line("store: cannot use " + path + ": " + probe.reason +
-                 (folderReadOnly ? "; its folder " + folder + " is read-only" : ""));
+        log.line("store: cannot use " + path + ": " + probe.reason + (readOnly.empty() ? "" : "; " + readOnly));
       }
       return false;
     }
@@ -564,7 +570,7 @@ struct SqliteStore::Impl {
       return false;
     }
     if (kind == Kind::Link || kind == Kind::Other) {
-      if (!moveAside(path, "is " + describeNonFile(path, kind), log)) {
+      if (!moveAside(path, "is " + files::notAFile(path), log)) {
         error = "it cannot be moved aside";
         return false;
       }
@@ -574,7 +580,7 @@ struct SqliteStore::Impl {
       const std::string file = path + suffix;
       const Kind side = kindOf(file);
       if ((side == Kind::Link || side == Kind::Folder || side == Kind::Other) &&
-          !moveSideFileAside(file, describeNonFile(file, side), log)) {
+          !moveSideFileAside(file, files::notAFile(file), log)) {
         error = "its " + std::string(suffix) + " file cannot be moved aside";
         return false;
       }
@@ -621,6 +627,24 @@ struct SqliteStore::Impl {
       }
       damagedOnDisk.insert(key);
     }
+  }
+
+  // Why the store cannot write, when it is a read-only file or folder ("" when
+  // neither is): the part of it a player can change.
+  std::string readOnlyCause() const {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) {
+      return "the folder " + folder + (errno == EROFS ? " is on a read-only file system" : " is read-only");
+    }
+    if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS)) return "the file is read-only";
+    return {};
+  }
+
+  // The file is there but cannot be read as it is now: nothing is decided
+  // about it, and nothing of it is taken for the store's values.
+  bool notReadableNow(const std::string& why) {
+    notReadable = why;
+    return false;
   }
 
   void readOnlyAtStart(const std::string& why) {
@@ -679,14 +703,16 @@ struct SqliteStore::Impl {
 
   bool reopenForWriting(std::string& why) {
     if (conn.db && ::access(path.c_str(), W_OK) != 0) {
-      why = "the file is read-only";
+      why = readOnlyCause();
+      if (why.empty()) why = "the file is read-only";
       return false;
     }
     const bool noneOpen = conn.db == nullptr;
     Connection old = std::move(conn);
     if (attach(true, noneOpen, !noneOpen) && conn.writable) return true;
     if (!conn.db) conn = std::move(old);  // keep reading what we could read
-    why = "it still cannot be opened for writing";
+    why = readOnlyCause();
+    if (why.empty()) why = "it still cannot be opened for writing";
     return false;
   }
 
@@ -697,7 +723,8 @@ struct SqliteStore::Impl {
     for (const std::string& key : pending) repairs = repairs || damagedOnDisk.contains(key);
     if (!repairs) return true;
     std::string error;
-    const std::string aside = takeAsideName(path, [&](const std::string& to) { return copyFile(path, to); }, error);
+    const std::string aside =
+        files::takeAsideName(path, [&](const std::string& to) { return copyFile(path, to); }, error);
     bool ok = !aside.empty();
     if (ok && kindOf(path + "-wal") == Kind::File && copyFile(path + "-wal", aside + "-wal") != 0) {
       error = aside + "-wal: " + errnoText();
@@ -760,12 +787,13 @@ struct SqliteStore::Impl {
   Keys damagedOnDisk;    // damaged values still in the file, to be kept aside before their repair
   std::vector<std::string> made;  // -wal/-shm files made before SQLite opened
   std::string lastKey;
+  std::string notReadable;  // why the last attach found the file unreadable for now, or ""
   bool failing = false;  // the last attempt to save failed (and said so)
   bool closing = false;
   int failedWrites = 0;
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, Log& log) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, Log& log, std::string* notReadable) {
   namespace fs = std::filesystem;
   // By an absolute name, an SQLite build that reads "file:..." names as URIs
   // takes the store's path for what it is: a path.
@@ -781,8 +809,39 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, Log& lo
              error.message());
     return nullptr;
   }
-  auto impl = std::make_unique<Impl>(file.string(), log);
-  if (!impl->attach(false, true)) return nullptr;
+  // The folders on the way may be links (a home folder on another disk): the
+  // store opens its file in the folder they lead to, so SQLite, which refuses
+  // a link anywhere in a name it must not follow, sees none. The file's own
+  // name is never resolved: a link there is moved aside.
+  const fs::path folder = fs::canonical(file.parent_path(), error);
+  if (error) {
+    log.line("store: cannot find the folder " + file.parent_path().string() + " for " + file.string() + ": " +
+             error.message());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>((folder / file.filename()).string(), log);
+  // A file held by another program, or caught in the middle of a change, is
+  // waited for a little: a backup or a checkpoint lets go soon.
+  for (int round = 1; !impl->attach(false, true); ++round) {
+    if (impl->notReadable.empty()) return nullptr;
+    if (round == kNotReadableRounds) {
+      // A read-only folder keeps a WAL the store cannot read as it is: saying
+      // so points at what to change; otherwise it is the program holding it.
+      const std::string readOnly = impl->readOnlyCause();
+      const std::string message =
+          "the saved progress in " + impl->path + " cannot be read now (" + impl->notReadable +
+          (readOnly.empty() ? "); another program may be holding it: close it, then start the game again"
+                            : "; " + readOnly + "): make it writable, then start the game again");
+      if (notReadable) {
+        *notReadable = message;  // the caller says it, and ends the game
+      } else {
+        log.line("store: " + message);
+      }
+      return nullptr;
+    }
+    if (round == 1) log.line("store: " + impl->path + " cannot be read now (" + impl->notReadable + "); trying again");
+    ::usleep(kNotReadablePauseMs * 1000);
+  }
   return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(impl)));
 }
 

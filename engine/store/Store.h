@@ -104,7 +104,9 @@ class MemoryStore final : public Store {
 
 // The store the build provides for progress kept in `dataDir`: SQLite
 // (SqliteStore.h) where the build has it; nullptr, with a log line, where it
-// does not. `log` must outlive the store.
-std::unique_ptr<Store> openDefaultStore(const std::string& dataDir, Log& log);
+// does not. nullptr with `*notReadable` set: the saved progress is there but
+// cannot be read now, and the game must not play on it. `log` must outlive
+// the store.
+std::unique_ptr<Store> openDefaultStore(const std::string& dataDir, Log& log, std::string* notReadable = nullptr);
 
 }  // namespace eng

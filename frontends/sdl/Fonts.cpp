@@ -30,22 +30,30 @@ std::string boldBeside(const std::string& regular) {
 }
 }  // namespace
 
-FontFiles findFonts() {
+FontFiles defaultFonts() {
   FontFiles f;
-  if (const char* env = std::getenv("TRIVIA_FONT"); env && *env) {
-    const std::string problem = problemWith(env);
-    if (problem.empty()) {
-      f.regular = env;
-      f.bold = boldBeside(f.regular);
-      return f;
-    }
-    f.note = "TRIVIA_FONT " + problem + " (" + env + ")";
-  }
   if (isFile(kDejaVu)) {
     f.regular = kDejaVu;
     f.bold = boldBeside(f.regular);
   }
   return f;
+}
+
+FontFiles findFonts() {
+  if (const char* env = std::getenv("TRIVIA_FONT"); env && *env) {
+    const std::string problem = problemWith(env);
+    if (problem.empty()) {
+      FontFiles f;
+      f.regular = env;
+      f.bold = boldBeside(f.regular);
+      f.chosen = true;
+      return f;
+    }
+    FontFiles f = defaultFonts();
+    f.note = "TRIVIA_FONT " + problem + " (" + env + ")";
+    return f;
+  }
+  return defaultFonts();
 }
 
 }  // namespace window

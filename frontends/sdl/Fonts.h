@@ -12,8 +12,10 @@ struct FontFiles {
   std::string regular;  // "" when no usable file was found
   std::string bold;     // "" to embolden the regular face
   std::string note;     // why TRIVIA_FONT was passed over, or ""
+  bool chosen = false;  // the files are TRIVIA_FONT's (the typeface itself is checked on reading)
 };
 
 FontFiles findFonts();
+FontFiles defaultFonts();  // DejaVu Sans, what TRIVIA_FONT stands in for
 
 }  // namespace window

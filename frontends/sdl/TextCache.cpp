@@ -36,13 +36,29 @@ bool TextCache::open(std::string& why) {
     why = std::string("SDL_ttf: ") + TTF_GetError();
     return false;
   }
-  const FontFiles files = findFonts();
+  FontFiles files = findFonts();
+  // TRIVIA_FONT's file may be anything with bytes in it: only SDL_ttf can
+  // tell whether it is a typeface. One that is not is passed over as a
+  // missing one is.
+  const bool loaded = files.chosen && load(files, why);
+  if (files.chosen && !loaded) {
+    FontFiles fallback = defaultFonts();
+    fallback.note = "TRIVIA_FONT names a file that is not a typeface (" + why + ")";
+    files = std::move(fallback);
+  }
   if (files.regular.empty()) {
     why = files.note.empty() ? "no typeface: install fonts-dejavu-core or set TRIVIA_FONT to a .ttf file"
                              : files.note + ", and the default typeface is not installed (fonts-dejavu-core)";
     return false;
   }
-  if (!files.note.empty()) std::fprintf(stderr, "trivia: %s; using %s\n", files.note.c_str(), files.regular.c_str());
+  note_ = files.note;
+  if (!note_.empty()) std::fprintf(stderr, "trivia: %s; using %s\n", note_.c_str(), files.regular.c_str());
+  return loaded || load(files, why);
+}
+
+bool TextCache::load(const FontFiles& files, std::string& why) {
+  regular_.clear();
+  bold_.clear();
   if (!readFile(files.regular, regular_)) {
     why = "cannot read the typeface " + files.regular;
     return false;
@@ -51,6 +67,8 @@ bool TextCache::open(std::string& why) {
   // Check the file is a face SDL_ttf can read before the first frame needs it.
   if (!face(32, false)) {
     why = "cannot read the typeface " + files.regular + ": " + TTF_GetError();
+    regular_.clear();
+    bold_.clear();
     return false;
   }
   return true;

@@ -19,6 +19,8 @@
 
 namespace window {
 
+struct FontFiles;
+
 class TextCache {
  public:
   struct Rendered {
@@ -34,6 +36,8 @@ class TextCache {
 
   // Reads the typeface (see Fonts.h); false with the reason when there is none.
   bool open(std::string& why);
+  // Why TRIVIA_FONT was passed over for the default typeface, or "".
+  const std::string& note() const { return note_; }
 
   // `px` is the glyph height in pixels, `wrap` the width to wrap at, `maxH` the
   // height it should fit in. Valid until the next sweep().
@@ -55,8 +59,10 @@ class TextCache {
   };
 
   TTF_Font* face(int px, bool bold);
+  bool load(const FontFiles& files, std::string& why);  // reads the files and opens a face of them
   SDL_Surface* render(const std::string& text, int px, bool bold, eng::Align align, int wrap, SDL_Color color);
 
+  std::string note_;
   std::vector<char> regular_, bold_;  // font files, read once; faces of every size open from memory
   std::map<Key, Entry> texts_;
   std::map<std::pair<int, bool>, Face> faces_;

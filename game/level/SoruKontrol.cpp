@@ -174,14 +174,20 @@ void SoruKontrol::SkorKayit() {
 }
 
 void SoruKontrol::LevelAc() {
-  // Three independent tests, the last write standing.
+  // Three independent tests, the last write standing; but no write ever closes
+  // a level that is open: a best score lost to a damaged store reads 0, and
+  // the tests of the levels before it would otherwise write a smaller count
+  // (and a game killed between two writes would keep the smaller one).
   auto& store = engine().store();
   const int32_t s1 = store.read(anahtar::skor1);
   const int32_t s2 = store.read(anahtar::skor2);
   const int32_t s3 = store.read(anahtar::skor3);
-  if (s1 >= kAçılmaEşiği) store.write(anahtar::acikLeveller, 2);
-  if (s2 >= kAçılmaEşiği) store.write(anahtar::acikLeveller, 3);
-  if (s3 >= kAçılmaEşiği) store.write(anahtar::acikLeveller, 4);
+  auto aç = [&](int32_t açık) {
+    if (açık >= store.read(anahtar::acikLeveller)) store.write(anahtar::acikLeveller, açık);
+  };
+  if (s1 >= kAçılmaEşiği) aç(2);
+  if (s2 >= kAçılmaEşiği) aç(3);
+  if (s3 >= kAçılmaEşiği) aç(4);
 }
 
 void SoruKontrol::AltinKayit() {

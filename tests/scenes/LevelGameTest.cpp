@@ -2,8 +2,11 @@
 // answer gate, feedback, score, gold, best scores, opened levels and the
 // interstitial rhythm.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,6 +173,8 @@ TEST(LevelGameTest, BestScoresAndTheUnlockRule) {
       {"bests 12 10 3: the last write stands", 1, 12, 10, 3, 1, 13, 13, 3},
       {"level 2 reaching 10 opens level 3", 2, 4, 0, 0, 2, 10, 10, 3},
       {"level 3 reaching 10 opens all", 3, 0, 0, 0, 1, 10, 10, 4},
+      {"a new best in level 1 keeps level 3 open", 1, 10, 0, 0, 3, 11, 11, 3},
+      {"a new best in level 1 keeps every level open", 1, 10, 10, 0, 4, 11, 11, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,6 +199,58 @@ TEST(LevelGameTest, BestScoresAndTheUnlockRule) {
     EXPECT_EQ(g.store().read(key), c.wantSkor);
     EXPECT_EQ(g.store().read("acikLeveller"), c.wantAcik);
   }
+}
+
+// A best score lost to a damaged store reads 0: the levels it had opened stay
+// open when another level's new best runs the unlock rule, on the game's own
+// store on disk, damaged the way a broken file would be.
+TEST(LevelGameTest, ADamagedBestNeverClosesAnOpenLevel) {
+  struct Case {
+    const char* name;
+    int level;
+    const char* damagedKey;  // set to something that is not a 32-bit integer
+    const char* damage;
+    int skor1, skor2, skor3, acik;  // stored before the game
+    int dogru;                      // correct answers, one at a time
+    int wantAcik;
+  };
+  const Case cases[] = {
+      {"level 2's best a text, level 1 beaten", 1, "skor2", "'on iki'", 10, 0, 0, 3, 11, 3},
+      {"level 3's best a blob, level 1 beaten", 1, "skor3", "x'00ff'", 10, 12, 0, 4, 11, 4},
+      {"level 3's best beyond 32 bits, level 2 beaten", 2, "skor3", "99999999999", 12, 10, 0, 4, 11, 4},
+      {"the count itself damaged opens again by the rule", 1, "acikLeveller", "'üç'", 12, 11, 0, 0, 13, 3},
+  };
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("trivia-damaged-best-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    {
+      TestGame setup({.dataDir = dir.string()});
+      for (const auto& [key, value] : {std::pair{"dil", 2}, {"level", c.level}, {"skor1", c.skor1},
+                                       {"skor2", c.skor2}, {"skor3", c.skor3}, {"acikLeveller", c.acik}})
+        setup.store().write(key, value);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "progress.sqlite").c_str(), &db), SQLITE_OK);
+    const std::string damage =
+        "UPDATE entries SET value = " + std::string(c.damage) + " WHERE key = '" + c.damagedKey + "'";
+    EXPECT_EQ(sqlite3_exec(db, damage.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    TestGame g({.dataDir = dir.string()});
+    ASSERT_TRUE(g.store().damaged(c.damagedKey));
+    g.start();
+    g.load(3);
+    for (int i = 0; i < c.dogru; ++i) {
+      cevapla(g, true);
+      EXPECT_GE(g.store().read("acikLeveller"), c.acik) << "after answer " << i + 1;
+      if (i + 1 < c.dogru) panelGec(g);
+    }
+    EXPECT_EQ(g.store().read("skor" + std::to_string(c.level)), c.dogru);
+    EXPECT_EQ(g.store().read("acikLeveller"), c.wantAcik);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(LevelGameTest, FinishedPanelAfterFifteenAnswers) {

@@ -135,18 +135,6 @@ class Session {
   std::string out_;
 };
 
-// Whether `uid` may run the game: the binary and the scenes reachable.
-bool canRunAs(uid_t uid) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const bool ok = ::setgid(uid) == 0 && ::setuid(uid) == 0 && ::access(TRIVIA_BINARY, X_OK) == 0 &&
-                    ::access(TRIVIA_CONTENT_DIR "/scenes", R_OK | X_OK) == 0;
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 bool anyLine(const std::vector<std::string>& lines, std::initializer_list<std::string> parts) {
   for (auto& l : lines) {
     bool all = true;
@@ -319,10 +307,11 @@ TEST_F(DamagedStoreTest, ADamagedLanguageIsAskedAgainAndCostsNoGold) {
 TEST_F(DamagedStoreTest, AStoreThatCannotBeWrittenShowsItsProgressAndTheGameRunsOnIt) {
   struct Case {
     const char* name;
-    const char* said;  // in the log
+    std::string said;  // in the log: the cause in the player's terms
     bool folderReadOnly;
   };
-  for (const Case& c : {Case{"a read-only file", "read-only", false}, Case{"a read-only folder", "cannot be written", true}}) {
+  for (const Case& c : {Case{"a read-only file", "the file is read-only", false},
+                        Case{"a read-only folder", "the folder " + dir_.string() + " is read-only", true}}) {
     SCOPED_TRACE(c.name);
     ::chmod(dir_.c_str(), 0700);
     for (auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
@@ -344,7 +333,8 @@ TEST_F(DamagedStoreTest, AStoreThatCannotBeWrittenShowsItsProgressAndTheGameRuns
     {
       Session game(dir_, uid);
       const auto log = game.log();
-      EXPECT_TRUE(anyLine(log, {file_.string(), c.said})) << joined(log);
+      EXPECT_TRUE(anyLine(log, {file_.string(), "cannot be written", c.said})) << joined(log);
+      EXPECT_FALSE(anyLine(log, {"readonly database"})) << joined(log);
       // Not a fresh install: the menu, with the player's progress.
       game.must("frames 1");
       EXPECT_EQ(game.scene(), "0 Menü");

@@ -127,3 +127,15 @@ inline std::vector<std::vector<std::string>> driverReplies(const std::string& ou
   replies.pop_back();
   return replies;
 }
+
+// Whether `uid` may run the game: the binary and the scenes reachable.
+inline bool canRunAs(uid_t uid) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const bool ok = ::setgid(uid) == 0 && ::setuid(uid) == 0 && ::access(TRIVIA_BINARY, X_OK) == 0 &&
+                    ::access(TRIVIA_CONTENT_DIR "/scenes", R_OK | X_OK) == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -1,13 +1,15 @@
 // The log's file: every line of a run in it, the last runs kept beside it and
-// no more, a run's file held to its size.
+// no more, a run's file held to its size, and never written through a link.
 #include "engine/platform/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,49 @@ TEST(LogFile, AFileThatCannotBeMadeLeavesTheLogWorking) {
   EXPECT_FALSE(log.toFile((f.dir / "plain" / "trivia.log").string()));
   log.line("still here");
   EXPECT_EQ(log.take(), std::vector<std::string>{"still here"});
+}
+
+TEST(LogFile, ALinkOrAFifoAtALogsNameIsMovedAsideAndNeverFollowed) {
+  Folder f;
+  fs::create_directories(f.dir);
+  const fs::path target = f.dir / "someone else's file";
+  const std::vector<std::string> names = {"trivia.log", "trivia.log.1", "trivia.log.2"};
+  for (const std::string& name : names) {
+    for (const bool fifo : {false, true}) {
+      SCOPED_TRACE(name + (fifo ? " a FIFO" : " a link"));
+      fs::remove_all(f.dir / "data");
+      fs::create_directories(f.dir / "data");
+      std::ofstream(target) << "precious\n";
+      fs::permissions(target, fs::perms(0644));
+      const fs::path at = f.dir / "data" / name;
+      if (fifo) {
+        ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+      } else {
+        fs::create_symlink(target, at);
+      }
+      const std::string path = (f.dir / "data" / "trivia.log").string();
+      const mode_t previous = ::umask(0);
+      {
+        eng::Log log(false);
+        ASSERT_TRUE(log.toFile(path));  // a FIFO would block here if it were opened
+        log.line("this run");
+      }
+      ::umask(previous);
+      EXPECT_EQ(read(target), "precious\n");
+      EXPECT_EQ(fs::status(target).permissions(), fs::perms(0644));
+      const std::string text = read(path);
+      EXPECT_NE(text.find(at.string() + " is a"), std::string::npos) << text;
+      EXPECT_NE(text.find("this run"), std::string::npos) << text;
+      struct stat st {};
+      ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_mode & 0777, 0600u);
+      int aside = 0;
+      for (const auto& e : fs::directory_iterator(f.dir / "data"))
+        aside += e.path().filename().string().starts_with(name + ".damaged-");
+      EXPECT_EQ(aside, 1);
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 //   on a full disk; reads still work.
 // - locked: every lock above SHARED (and the WAL's write lock) answers
 //   SQLITE_BUSY, as while another program holds the database.
+// - onOpen, onRead: called once (then cleared) before the next database file
+//   (not a -wal, -shm or journal) is opened, or before the next read of any
+//   file, as another program would change a file at that moment.
 //
 // It is the default VFS while it lives, so a store opened meanwhile uses it
 // without knowing. Close every connection opened through it before it goes.
@@ -15,11 +18,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 class FailingVfs {
  public:
   std::atomic<bool> diskFull{false};
   std::atomic<bool> locked{false};
+  std::function<void()> onOpen, onRead;
 
   FailingVfs() {
     real_ = sqlite3_vfs_find(nullptr);
@@ -72,8 +78,13 @@ class FailingVfs {
   static sqlite3_file* inner(sqlite3_file* f) { return file(f)->inner(); }
   static FailingVfs& owner(sqlite3_file* f) { return *file(f)->owner; }
 
+  static void once(std::function<void()>& hook) {
+    if (auto run = std::exchange(hook, nullptr)) run();
+  }
+
   static int open(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     FailingVfs& self = *static_cast<FailingVfs*>(v->pAppData);
+    if (flags & SQLITE_OPEN_MAIN_DB) once(self.onOpen);
     File* mine = file(f);
     mine->owner = &self;
     std::memset(mine->inner(), 0, static_cast<std::size_t>(self.real_->szOsFile));
@@ -95,7 +106,10 @@ class FailingVfs {
   sqlite3_io_methods methods_ = {
       3,
       [](sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); },
-      [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return inner(f)->pMethods->xRead(inner(f), out, n, at); },
+      [](sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+        once(owner(f).onRead);
+        return inner(f)->pMethods->xRead(inner(f), out, n, at);
+      },
       [](sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
         if (int rc = realFull(f)) return rc;
         return inner(f)->pMethods->xWrite(inner(f), in, n, at);

@@ -13,12 +13,14 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/engine/store/FailingVfs.h"
+#include "tests/engine/store/Holder.h"
 
 namespace {
 
@@ -490,6 +492,86 @@ TEST_F(StoreTest, SqliteStoreThatCannotWriteAtTheStartShowsTheSavedProgress) {
     EXPECT_EQ(reopened->read("max"), INT32_MAX);
     EXPECT_TRUE(asideFiles().empty());
   }
+}
+
+// Another process holds the store in exclusive mode with its latest change
+// still in the WAL: the file cannot be read consistently now. It is never
+// taken for damage: the store tries again for a while and reads it once it
+// is let go, or gives up with a message, leaving the file as it was.
+TEST_F(StoreTest, SqliteStoreHeldByAnotherProcessIsNeverTakenForDamage) {
+  for (const bool letGo : {false, true}) {
+    SCOPED_TRACE(letGo ? "let go while the store tries again" : "held for longer than the store tries");
+    fs::remove_all(fs::path(path_).parent_path());
+    {
+      auto store = SqliteStore::open(path_, log_);
+      ASSERT_NE(store, nullptr);
+      store->write("altin", 500);
+      store->write("dil", 2);
+    }
+    log_.take();
+    Holder holder(path_);
+    ASSERT_TRUE(holder.holding());
+    const std::string before = bytesOf(path_) + bytesOf(path_ + "-wal");
+    // Lets go once the store has said it tries again (no clock involved).
+    std::thread watcher;
+    std::vector<std::string> said;
+    if (letGo) {
+      watcher = std::thread([&] {
+        while (!logged(said, {path_, "trying again"})) {
+          for (auto& line : log_.take()) said.push_back(line);
+          std::this_thread::yield();
+        }
+        holder.release();
+      });
+    }
+    std::string notReadable;
+    auto store = SqliteStore::open(path_, log_, &notReadable);
+    if (letGo) watcher.join();
+    for (auto& line : log_.take()) said.push_back(line);
+    EXPECT_TRUE(asideFiles().empty()) << "moved aside";
+    EXPECT_FALSE(logged(said, {"damaged"}));
+    if (letGo) {
+      ASSERT_NE(store, nullptr);
+      EXPECT_EQ(store->read("altin"), 777) << "the holder's last change was not read";
+      EXPECT_EQ(store->read("dil"), 2);
+      EXPECT_TRUE(notReadable.empty());
+      continue;
+    }
+    EXPECT_EQ(store, nullptr);
+    EXPECT_NE(notReadable.find(path_), std::string::npos) << notReadable;
+    EXPECT_NE(notReadable.find("cannot be read now"), std::string::npos) << notReadable;
+    EXPECT_TRUE(logged(said, {path_, "trying again"}));
+    EXPECT_EQ(bytesOf(path_) + bytesOf(path_ + "-wal"), before) << "the held file was touched";
+    holder.release();
+    auto reopened = SqliteStore::open(path_, log_);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->read("altin"), 777);
+  }
+}
+
+// Another program writes the file over while the store checks it (a copy,
+// a sync): what the check saw is no damage. The store tries again and reads
+// the file once it is whole.
+TEST_F(StoreTest, SqliteStoreCaughtHalfwayThroughACopyIsNotTakenForDamage) {
+  {
+    auto store = SqliteStore::open(path_, log_);
+    ASSERT_NE(store, nullptr);
+    store->write("altin", 500);
+  }
+  const std::string whole = bytesOf(path_);
+  FailingVfs vfs;
+  // The copy has written its first bytes when the store starts reading, and
+  // is done before it looks again.
+  vfs.onRead = [&] {
+    ASSERT_EQ(::truncate(path_.c_str(), 100), 0);
+    vfs.onOpen = [&] { putBytes(path_, whole); };
+  };
+  auto store = SqliteStore::open(path_, log_);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->read("altin"), 500);
+  EXPECT_TRUE(asideFiles().empty());
+  const auto lines = log_.take();
+  EXPECT_TRUE(logged(lines, {path_, "changed while it was read", "trying again"})) << (lines.empty() ? "" : lines[0]);
 }
 
 TEST_F(StoreTest, SqliteStoreInAReadOnlyFolderShowsTheSavedProgress) {
