@@ -81,8 +81,8 @@ function claim(dir) {
 }
 
 // Takes the folder for this copy. Returns null when it may play, else
-// { code, message }: 3 when another copy plays there, 1 when the lock's place
-// holds something that is not a lock (a folder, a link, a FIFO).
+// { code, message }: 3 when another copy plays there, 4 when the lock cannot
+// be taken (its place holds a folder, a link or a FIFO), as natively.
 export async function lockFolder(dir) {
   const lock = path.join(dir, 'progress.json.lock');
   try {
@@ -120,14 +120,14 @@ export async function lockFolder(dir) {
       }
       const found = readOwnFile(lock, MAX_LOCK_BYTES);
       if (found.what) {
-        return { code: 1, message: `${lock} is ${found.what}, not the game's lock; remove it to play on the saved progress in ${dir}` };
+        return { code: 4, message: `${lock} is ${found.what}, not the game's lock; remove it to play on the saved progress in ${dir}` };
       }
       const holder = found.text === undefined ? null : parseRecord(found.text);
       if (claimed === 'held' || attempt === 2 || (holder && playing(holder))) return heldElsewhere(holder);
       if (found.text !== undefined) fs.rmSync(lock, { force: true });  // its copy is gone
     }
   } catch (e) {
-    return { code: 1, message: `cannot take the lock ${lock}: ${e.message}` };
+    return { code: 4, message: `cannot take the lock ${lock}: ${e.message}` };
   } finally {
     try {
       fs.rmSync(temp, { force: true });

@@ -65,7 +65,7 @@ wait "$pid" 2> /dev/null || true
 run "$dir"
 [ "$rc" = 0 ] || fail "a killed copy's lock kept the next one out ($rc): $(cat "$work/err")"
 
-# What stands where the lock belongs and is not one: one line, exit code 1,
+# What stands where the lock belongs and is not one: one line, exit code 4,
 # nothing followed or played.
 echo 'untouched' > "$work/target"
 # kind | how it is made in $1
@@ -74,7 +74,7 @@ while IFS='|' read -r kind make; do
   mkdir -p "$dir"
   bash -c "$make" _ "$dir/progress.json.lock" "$work/target"
   run "$dir"
-  [ "$rc" = 1 ] || fail "$kind as the lock: exit code $rc: $(cat "$work/err")"
+  [ "$rc" = 4 ] || fail "$kind as the lock: exit code $rc: $(cat "$work/err")"
   [ "$(wc -l < "$work/err")" = 1 ] && grep -q "^trivia: $dir/progress.json.lock is $kind, not the game's lock; remove it" "$work/err" \
     || fail "$kind as the lock: $(cat "$work/err")"
   [ "$(cat "$work/target")" = untouched ] || fail "$kind as the lock: its target was written"
