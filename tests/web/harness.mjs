@@ -116,8 +116,56 @@ export async function sceneIs(page, first) {
   await page.waitForFunction((s) => document.querySelector(s), sel(first), { timeout: 15000 });
 }
 
+// The saved progress as the page keeps it (IndexedDB "trivia", store
+// "progress": key -> text), read or written from the page's origin. A
+// database the page has not made yet reads as empty and is left unmade.
+function progressDb(page, work, arg) {
+  return page.evaluate(async ([code, a]) => {
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open('trivia');
+      r.onupgradeneeded = () => r.transaction.abort();
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => (r.error && r.error.name === 'AbortError' ? resolve(null) : reject(r.error));
+    });
+    try {
+      return await new (async () => {}).constructor('db', 'a', code)(db, a);
+    } finally {
+      if (db) db.close();
+    }
+  }, [work, arg]);
+}
+
 export async function store(page) {
-  return page.evaluate((keys) => Object.fromEntries(keys.map((k) => [k, localStorage.getItem(`trivia.${k}`)])), KEYS);
+  return progressDb(page, `
+    const out = Object.fromEntries(a.map((k) => [k, null]));
+    if (!db) return out;
+    const s = db.transaction('progress').objectStore('progress');
+    await Promise.all(a.map((k) => new Promise((ok, no) => {
+      const r = s.get(k);
+      r.onsuccess = () => { out[k] = r.result === undefined ? null : r.result; ok(); };
+      r.onerror = () => no(r.error);
+    })));
+    return out;`, KEYS);
+}
+
+// Writes values (texts) into the stored progress; the page reads them at its next start.
+export async function putStore(page, values) {
+  await page.waitForFunction(() => performance.getEntriesByName('trivia-progress').length > 0, null, { timeout: 20000 });
+  await progressDb(page, `
+    const tx = db.transaction('progress', 'readwrite', { durability: 'strict' });
+    for (const [k, v] of Object.entries(a)) tx.objectStore('progress').put(v, k);
+    await new Promise((ok, no) => { tx.oncomplete = ok; tx.onabort = () => no(tx.error); });`, values);
+}
+
+// Waits until the stored progress holds these values.
+export async function stored(page, values, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const now = await store(page);
+    if (Object.entries(values).every(([k, v]) => now[k] === v)) return now;
+    if (Date.now() > end) throw new Error(`the store never held ${JSON.stringify(values)}: ${JSON.stringify(now)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
 export async function advertShowing(page) {

@@ -3,7 +3,7 @@
 
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, waitFor, store, drawnIndices, correctLetter, sel, until } from './harness.mjs';
+import { launch, openGame, waitFor, stored, drawnIndices, correctLetter, sel, until } from './harness.mjs';
 
 let browser;
 beforeEach(async () => {
@@ -65,10 +65,7 @@ test('a whole level with Tab, Enter and A–D', async () => {
     }
   }
   assert.match(await page.textContent(sel('Canvas/BittiPanel/Skor')), /15/);
-  const saved = await store(page);
-  assert.equal(saved.skor1, '15');
-  assert.equal(saved.altin, String(100 + 2 * 15));
-  assert.equal(saved.acikLeveller, '2');
+  await stored(page, { skor1: '15', altin: String(100 + 2 * 15), acikLeveller: '2' });
   assert.deepEqual(page.errors, []);
 });
 

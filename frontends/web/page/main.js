@@ -4,17 +4,18 @@
 // what changed after each step. Hidden, the page runs no game time and the
 // music pauses; shown again, both go on where they stopped.
 //
-// Options in the address, for replaying a game: ?seed=N seeds the draws,
-// ?ads=none makes every advert load fail.
+// Options in the address, for replaying a game: see address.js.
 
 import { openTrivia, WasiExit } from './trivia.js';
-import { makeStore } from './storage.js';
+import { openProgress } from './storage.js';
+import { oneTab } from './tabs.js';
+import { addressOptions } from './address.js';
 import { Renderer, NoticeBand } from './render.js';
 import { AdvertView } from './advert.js';
 import { attachInput } from './input.js';
 import { Sound } from './sound.js';
 import { Guide, LiveRegion } from './a11y.js';
-import { registerWorker } from './offline.js';
+import { registerWorker, renewModule } from './offline.js';
 
 const FRAME = 1 / 60;
 const MAX_STEP = 1 / 3;
@@ -42,9 +43,11 @@ function fitStage(stage) {
 }
 
 async function start() {
-  const params = new URLSearchParams(location.search);
-  const seed = params.has('seed') ? BigInt(params.get('seed')) : null;
-  const adsFill = params.get('ads') !== 'none';
+  // The saved progress loads (and the one-tab rule asks for its lock) while the module compiles.
+  let game = null;
+  const progress = openProgress({ onError: (line) => (game ? game.log(line) : console.warn(line)) });
+  const tab = oneTab(progress);
+  const { seed, adsFill } = addressOptions(location.search);
   const stage = $('stage');
   // The stage is fitted to the window at the page's first frame, or just
   // before the first draw if that comes first, not here: reading the
@@ -65,8 +68,6 @@ async function start() {
   const guide = new Guide(renderer, live);
   const notice = new NoticeBand(stage);
   const sound = new Sound({ onError: (line) => console.warn(line) });
-  let game = null;
-  const store = makeStore({ onError: (line) => game && game.log(line) });
 
   // Both faces, asked for by the page's head, load while the module compiles:
   // the first draw fits its texts by measuring them, which a face still on
@@ -82,8 +83,11 @@ async function start() {
   performance.mark('trivia-script');
   const compiled = await window.triviaModule;
   performance.mark('trivia-compiled');
-  game = await openTrivia(compiled, { store });
+  game = await openTrivia(compiled, { store: progress.store });
   performance.mark('trivia-instantiated');
+  await tab.play();
+  performance.mark('trivia-progress');
+  progress.attach(game);
   const started = game.start({ seed, adsFill });
   if (!started.ok) throw new Error(started.message);
   performance.mark('trivia-started');
@@ -239,7 +243,15 @@ async function start() {
   };
   requestAnimationFrame(tick);
 
+  // Another tab took the progress over: this game stops for good.
+  tab.onStop(() => {
+    dead = true;
+    game.pause(true);
+    sound.pause(true);
+  });
+
   document.addEventListener('visibilitychange', () => {
+    if (dead) return;
     hidden = document.visibilityState === 'hidden';
     game.pause(hidden);
     sound.pause(hidden);
@@ -265,4 +277,8 @@ async function start() {
   performance.mark('trivia-interactive');
 }
 
-start().catch((error) => fail(`The game could not start: ${error.message || error}`));
+start().catch(async (error) => {
+  // A damaged copy of the module in the worker's cache is fetched again, and the page starts once more.
+  if (await renewModule(error)) location.reload();
+  else fail(`The game could not start: ${error.message || error}`);
+});

@@ -1,0 +1,124 @@
+// One game at a time, in tabs too, as one copy plays on a data folder on the
+// desktop. The tab that plays holds the Web Lock "trivia-progress" for its
+// life. A tab that finds it held does not start its game: it says that the
+// game is open in another tab, with a button to play here instead, which
+// steals the lock. The tab it was stolen from stops at once (no more game
+// time, no sound, no writes) and says so, with the same button; pressing it
+// there takes the progress back and starts afresh from what is stored.
+//
+// Where there are no Web Locks, the newest tab plays and tells the others
+// over a BroadcastChannel. Either way the store's owner token (storage.js)
+// is what keeps an older tab from writing: its next write finds another
+// owner, is dropped, and stops it too.
+
+const LOCK = 'trivia-progress';
+const CHANNEL = 'trivia-tabs';
+
+// The panel's words, by the stored language code (English while none is chosen).
+const WORDS = {
+  1: { lang: 'tr', elsewhere: 'Oyun başka bir sekmede açık.', taken: 'Oyun artık başka bir sekmede oynanıyor.', here: 'Burada oyna' },
+  2: { lang: 'en', elsewhere: 'The game is open in another tab.', taken: 'The game is now playing in another tab.', here: 'Play here' },
+  3: { lang: 'es', elsewhere: 'El juego está abierto en otra pestaña.', taken: 'El juego se está jugando ahora en otra pestaña.', here: 'Jugar aquí' },
+  4: { lang: 'fr', elsewhere: 'Le jeu est ouvert dans un autre onglet.', taken: 'Le jeu se joue maintenant dans un autre onglet.', here: 'Jouer ici' },
+};
+export const wordsFor = (dil) => WORDS[Number(dil)] || WORDS[2];
+
+function locks() {
+  try {
+    return navigator.locks && typeof navigator.locks.request === 'function' ? navigator.locks : null;
+  } catch {
+    return null;
+  }
+}
+
+// Shows the panel and waits for its button.
+function panel(words, why) {
+  const dialog = document.getElementById('tabs');
+  const text = document.getElementById('tabs-text');
+  const button = document.getElementById('tabs-play');
+  dialog.lang = words.lang;
+  text.textContent = words[why];
+  button.textContent = words.here;
+  // Escape would close a modal dialog: here it leaves the game where it is.
+  dialog.oncancel = (event) => event.preventDefault();
+  if (!dialog.open) dialog.showModal();
+  button.focus();
+  return new Promise((pressed) => {
+    button.onclick = () => {
+      button.onclick = null;
+      dialog.close();
+      pressed();
+    };
+  });
+}
+
+// The tab rule around the progress (storage.js's openProgress). Call at once:
+// the lock is asked for while the module compiles.
+export function oneTab(progress) {
+  const lockManager = locks();
+  let playing = false;      // this tab's game has the progress
+  let stopped = false;
+  let stopGame = () => {};
+
+  // Resolves true once held (the lock then stays until the page goes),
+  // false when another tab holds it and `options` does not wait or steal.
+  const take = (options) => new Promise((granted) => {
+    let held = false;
+    lockManager.request(LOCK, options, (lock) => {
+      if (!lock) return granted(false);
+      held = true;
+      granted(true);
+      return new Promise(() => {});
+    }).catch(() => {
+      // Stolen (AbortError); or refused, as with site data blocked: each tab then plays from memory alone.
+      if (held) playingElsewhere();
+      else granted(true);
+    });
+  });
+  const first = lockManager ? take({ ifAvailable: true }) : Promise.resolve(true);
+
+  let channel = null;
+  try {
+    channel = new BroadcastChannel(CHANNEL);
+    channel.onmessage = (event) => {
+      if (playing && event.data && event.data.playing && event.data.playing !== progress.token) playingElsewhere();
+    };
+  } catch {
+    // no channel: the owner token alone stops an older tab, at its next write
+  }
+
+  function playingElsewhere() {
+    if (stopped) return;
+    stopped = true;
+    progress.stop();
+    stopGame();
+    panel(wordsFor(progress.store.get('dil')), 'taken').then(async () => {
+      if (lockManager) await take({ steal: true });
+      // This tab's game holds what it had when it stopped: the stored values are newer.
+      location.reload();
+    });
+  }
+  progress.onTaken(playingElsewhere);
+
+  return {
+    // Resolves once this tab plays on the loaded progress; until then, if
+    // another tab plays, the panel says so and waits for its button.
+    async play() {
+      if (!(await first)) {
+        await panel(wordsFor(await progress.peek('dil')), 'elsewhere');
+        await take({ steal: true });
+      }
+      // Taken over while this tab was still starting: it never plays.
+      if (stopped) return new Promise(() => {});
+      await progress.load();
+      if (stopped) return new Promise(() => {});
+      playing = true;
+      if (channel) channel.postMessage({ playing: progress.token });
+    },
+    // What stops this tab's game when another takes over (at once if it already has).
+    onStop(stop) {
+      stopGame = stop;
+      if (stopped) stop();
+    },
+  };
+}
