@@ -29,12 +29,19 @@ export function findChromium() {
   throw new Error('no chromium on PATH (tools/deps.sh installs it; TRIVIA_CHROMIUM names another)');
 }
 
-// Serves the site and opens a browser profile of its own. Call close() after.
-export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE } = {}) {
+// Serves the site and opens a browser profile of its own (or `profile`, a
+// folder kept after close(); `preferences` are written into a new one's
+// Default/Preferences before the browser starts; `port` serves on that
+// port, the origin of an earlier run). Call close() after.
+export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE, profile: kept = null, preferences = null, port = 0 } = {}) {
   if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'trivia.wasm')))
     throw new Error(`${SITE} holds no built site: run make web`);
-  const { server, url } = await serve(site);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-web-'));
+  const { server, url } = await serve(site, port);
+  const profile = kept || fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-web-'));
+  if (preferences) {
+    fs.mkdirSync(path.join(profile, 'Default'), { recursive: true });
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
@@ -57,7 +64,7 @@ export async function launch({ reducedMotion = 'no-preference', viewport = PHONE
   const close = async () => {
     await context.close();
     await stopServer();
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (!kept) fs.rmSync(profile, { recursive: true, force: true });
   };
   return { context, url, close, stopServer };
 }

@@ -100,7 +100,7 @@ async function claim(db, token, legacy) {
 }
 
 export function openProgress({
-  indexedDB = globalThis.indexedDB,
+  indexedDB = () => globalThis.indexedDB,
   localStorage = () => globalThis.localStorage,
   onError = () => {},
   loadTimeout = LOAD_TIMEOUT_MS,
@@ -125,8 +125,9 @@ export function openProgress({
 
   let opening;
   try {
-    if (!indexedDB) throw new Error('this browser has no IndexedDB');
-    opening = openDatabase(indexedDB);
+    const factory = indexedDB();  // a SecurityError here where the browser refuses it
+    if (!factory) throw new Error('this browser has no IndexedDB');
+    opening = openDatabase(factory);
   } catch (error) {
     opening = Promise.reject(error);
   }
