@@ -252,3 +252,17 @@ export async function colourBecomes(page, path, colour, { not = false, timeout =
     },
     [sel(path), colour, not], { timeout });
 }
+
+// After an answer: sits out an interstitial if one shows, and tells which of
+// the panels opened.
+export async function afterAnswer(page, panels) {
+  for (;;) {
+    const seen = await page.waitForFunction(
+      (ps) => (!document.getElementById('advert').hidden && 'advert') ||
+        ps.find((p) => document.querySelector(`[data-path="${p}"]`)),
+      panels, { timeout: 15000 });
+    const what = await seen.jsonValue();
+    if (what !== 'advert') return what;
+    await closeAdvert(page);
+  }
+}

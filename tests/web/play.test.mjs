@@ -5,7 +5,7 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launch, openGame, tap, waitFor, store, stored, closeAdvert, drawnIndices, correctLetter, sel, until, answerBook, tapUntilAdvert, colourOf, colourBecomes,
+  launch, openGame, tap, waitFor, store, stored, closeAdvert, afterAnswer, drawnIndices, correctLetter, sel, until, answerBook, tapUntilAdvert, colourOf, colourBecomes,
 } from './harness.mjs';
 
 // Each game in a browser profile of its own: a first launch every time.
@@ -17,19 +17,6 @@ afterEach(async () => {
   await browser.close();
 });
 
-// After an answer: sits out an interstitial if one shows, and tells which of
-// the panels opened.
-async function afterAnswer(page, panels) {
-  for (;;) {
-    const seen = await page.waitForFunction(
-      (ps) => (!document.getElementById('advert').hidden && 'advert') ||
-        ps.find((p) => document.querySelector(`[data-path="${p}"]`)),
-      panels, { timeout: 15000 });
-    const what = await seen.jsonValue();
-    if (what !== 'advert') return what;
-    await closeAdvert(page);
-  }
-}
 
 async function firstLaunchToMenu(page, language = 'TR') {
   // A first launch goes from the menu straight to the language choice.

@@ -79,7 +79,9 @@ function legacyValues(localStorage) {
 // Makes `token` the owner and reads every value; the first time, the
 // localStorage progress goes in, for each key the database does not have.
 async function claim(db, token, legacy) {
-  const tx = db.transaction([VALUES, META], 'readwrite', strict);
+  // Only what is carried must reach the disk before localStorage lets it go:
+  // the owner's token alone is written again at the next start anyway.
+  const tx = db.transaction([VALUES, META], 'readwrite', legacy.size ? strict : { durability: 'relaxed' });
   const values = tx.objectStore(VALUES), meta = tx.objectStore(META);
   const found = new Map();
   const keys = values.getAllKeys(), texts = values.getAll();
@@ -115,6 +117,7 @@ export function openProgress({
   let saving = true;          // the last write was taken
   let game = null;            // told when saving stops or works again
   let taken = () => {};
+  let loaded = null;          // the load, once asked for
 
   const told = new Set();
   const report = (what, error) => {
@@ -218,40 +221,9 @@ export function openProgress({
 
     // Makes this tab the one that writes and fills the copy, before the game
     // starts. Never throws: a store that cannot be had leaves the copy empty.
-    async load() {
-      const local = (() => {
-        try {
-          return localStorage();
-        } catch {
-          return null;  // site data blocked: reading localStorage throws
-        }
-      })();
-      let timer;
-      const late = new Promise((resolve) => { timer = setTimeout(resolve, loadTimeout, 'late'); });
-      const work = opening.then(async (d) => [d, await claim(d, token, local ? legacyValues(local) : new Map())]);
-      try {
-        const result = await Promise.race([work, late]);
-        if (result === 'late') {
-          work.then(([d]) => d.close(), () => {});
-          throw new Error(`no answer in ${loadTimeout / 1000} s`);
-        }
-        [db] = result;
-        for (const [key, text] of result[1]) memory.set(key, text);
-        mode = 'saving';
-        // Carried over and committed: the old copy goes, so it can never come back.
-        // (Should removing fail, "carried" keeps it from being read again.)
-        try {
-          if (local) for (const key of legacyValues(local).keys()) local.removeItem(PREFIX + key);
-        } catch {
-          // kept, and never read
-        }
-      } catch (error) {
-        mode = 'memory';
-        saving = false;
-        report('cannot open the saved progress', error);
-      } finally {
-        clearTimeout(timer);
-      }
+    // Once only: a second call waits for the first.
+    load() {
+      return loaded || (loaded = load());
     },
 
     // A stored value read without taking the progress (the language of a tab that does not play).
@@ -274,4 +246,40 @@ export function openProgress({
       taken = callback;
     },
   };
+
+  async function load() {
+    const local = (() => {
+      try {
+        return localStorage();
+      } catch {
+        return null;  // site data blocked: reading localStorage throws
+      }
+    })();
+    let timer;
+    const late = new Promise((resolve) => { timer = setTimeout(resolve, loadTimeout, 'late'); });
+    const work = opening.then(async (d) => [d, await claim(d, token, local ? legacyValues(local) : new Map())]);
+    try {
+      const result = await Promise.race([work, late]);
+      if (result === 'late') {
+        work.then(([d]) => d.close(), () => {});
+        throw new Error(`no answer in ${loadTimeout / 1000} s`);
+      }
+      [db] = result;
+      for (const [key, text] of result[1]) memory.set(key, text);
+      mode = 'saving';
+      // Carried over and committed: the old copy goes, so it can never come back.
+      // (Should removing fail, "carried" keeps it from being read again.)
+      try {
+        if (local) for (const key of legacyValues(local).keys()) local.removeItem(PREFIX + key);
+      } catch {
+        // kept, and never read
+      }
+    } catch (error) {
+      mode = 'memory';
+      saving = false;
+      report('cannot open the saved progress', error);
+    } finally {
+      clearTimeout(timer);
+    }
+  }
 }

@@ -76,6 +76,8 @@ export function oneTab(progress) {
     });
   });
   const first = lockManager ? take({ ifAvailable: true }) : Promise.resolve(true);
+  // Held: the progress loads at once, while the module still compiles.
+  first.then((mine) => mine && progress.load());
 
   let channel = null;
   try {
