@@ -2,7 +2,7 @@
 // four banks wraps and shrinks within its box as the window's painter does,
 // and none is cut off. The stage fills the phone's portrait screen.
 
-import { test, before, after } from 'node:test';
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -18,6 +18,11 @@ before(async () => {
 });
 after(async () => {
   await browser.close();
+});
+
+// One tab plays at a time: each test's game closes with it.
+afterEach(async () => {
+  for (const page of browser.context.pages()) await page.close();
 });
 
 // The texts that do not fit their boxes, as "path: text".
