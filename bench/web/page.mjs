@@ -91,18 +91,23 @@ async function firstStart() {
     `${median(waits).toFixed(1)} ms`, '<= 1 ms (loads while the module compiles)', median(waits) <= 1);
 }
 
+// Level 1's first question on the menu's first start, the CPU slowed 4x.
+async function slowLevel(b) {
+  await withMenu(b.context);
+  const page = await openGame(b.context, b.url);
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Levels');
+  await tap(page, 'Canvas/Levels/Level1');
+  return { page, cdp: await slow(page, 4) };
+}
+
 // From a change of the progress to its strict transaction committed
 // (storage.js's "trivia-store-write" measures): every write of a level of
 // right answers, CPU x4.
 async function storeWrites() {
   const b = await launch({ site });
   try {
-    await withMenu(b.context);
-    const page = await openGame(b.context, b.url);
-    await tap(page, 'Canvas/Play');
-    await tap(page, 'Canvas/Levels');
-    await tap(page, 'Canvas/Levels/Level1');
-    const cdp = await slow(page, 4);
+    const { page, cdp } = await slowLevel(b);
     await page.evaluate(() => performance.clearMeasures('trivia-store-write'));
     for (let q = 0; q < 15; ++q) {
       await until(() => drawnIndices(page).length > q, 20000);
@@ -126,12 +131,7 @@ async function storeWrites() {
 async function tapToColour() {
   const b = await launch({ site });
   try {
-    await withMenu(b.context);
-    const page = await openGame(b.context, b.url);
-    await tap(page, 'Canvas/Play');
-    await tap(page, 'Canvas/Levels');
-    await tap(page, 'Canvas/Levels/Level1');
-    const cdp = await slow(page, 4);
+    const { page, cdp } = await slowLevel(b);
     const times = [];
     for (let i = 0; i < loads; ++i) {
       await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });

@@ -27,6 +27,14 @@ async function settles(page, check, timeout = 15000) {
   }
 }
 
+// Waits until the service worker is active; its cache's name.
+const activeCache = (page) => page.evaluate(async () => {
+  const reg = await navigator.serviceWorker.ready;
+  if (reg.active.state !== 'activated')
+    await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
+  return (await caches.keys()).find((k) => k.startsWith('trivia-'));
+});
+
 // Waits a number of the page's animation frames (on each, game time may run).
 const frames = (page, n) => page.evaluate((left) => new Promise((done) => {
   const step = () => (--left > 0 ? requestAnimationFrame(step) : done());
@@ -54,12 +62,7 @@ test('the manifest installs a standalone portrait app with its icons', async () 
 
 test('once the service worker is active, the game starts and plays with the network off', async () => {
   const page = await openGame(browser.context, browser.url);
-  const cache = await page.evaluate(async () => {
-    const reg = await navigator.serviceWorker.ready;
-    if (reg.active.state !== 'activated')
-      await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
-    return (await caches.keys()).find((k) => k.startsWith('trivia-'));
-  });
+  const cache = await activeCache(page);
   assert.match(cache, /^trivia-[0-9a-f]{16}$/, 'one cache, named by the content hash');
   await tap(page, 'Canvas/Languages/EN');
   await waitFor(page, 'Canvas/Play');
@@ -212,12 +215,7 @@ test('a new build is taken at the next start, never under a running game, and th
 
 test('a cached module damaged on the disk is fetched again and the game starts, its progress kept', async () => {
   let page = await openGame(browser.context, browser.url);
-  const cache = await page.evaluate(async () => {
-    const reg = await navigator.serviceWorker.ready;
-    if (reg.active.state !== 'activated')
-      await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
-    return (await caches.keys()).find((k) => k.startsWith('trivia-'));
-  });
+  const cache = await activeCache(page);
   await tap(page, 'Canvas/Languages/FR');
   await waitFor(page, 'Canvas/Play');
   await page.reload();

@@ -43,11 +43,11 @@ function fitStage(stage) {
 }
 
 async function start() {
+  const { seed, adsFill } = addressOptions(location.search);
   // The saved progress loads (and the one-tab rule asks for its lock) while the module compiles.
   let game = null;
   const progress = openProgress({ onError: (line) => (game ? game.log(line) : console.warn(line)) });
   const tab = oneTab(progress);
-  const { seed, adsFill } = addressOptions(location.search);
   const stage = $('stage');
   // The stage is fitted to the window at the page's first frame, or just
   // before the first draw if that comes first, not here: reading the

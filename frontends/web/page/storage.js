@@ -118,6 +118,7 @@ export function openProgress({
   let game = null;            // told when saving stops or works again
   let taken = () => {};
   let loaded = null;          // the load, once asked for
+  let measured = 0;
 
   const told = new Set();
   const report = (what, error) => {
@@ -184,6 +185,8 @@ export function openProgress({
     writing = true;
     tx.oncomplete = () => {
       writing = false;
+      // For make bench; the last thousand at most are kept.
+      if (++measured % 1000 === 0) performance.clearMeasures('trivia-store-write');
       performance.measure('trivia-store-write', { start: Math.min(...batch.values()) });
       setSaving(true);
       flush();
@@ -201,7 +204,7 @@ export function openProgress({
     pending.clear();
   }
 
-  addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && flush());
+  document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && flush());
 
   return {
     token,
