@@ -14,6 +14,10 @@ struct FrontWords {
   const char* needsTerminal;  // "The game needs a terminal"
   const char* atLeast;        // "of at least {} cells"
   const char* thisOne;        // "(this one is {})"
+  // The page's panel while another tab of the site plays (one tab at a time).
+  const char* openElsewhere;  // "The game is open in another tab."
+  const char* takenElsewhere; // "The game is now playing in another tab." (this tab was taken over)
+  const char* playHere;       // the panel's button: this tab plays instead
 };
 const FrontWords& frontWords(int dil);
 

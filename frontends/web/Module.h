@@ -49,6 +49,7 @@ class Module {
   bool back();                         // true if the frame ran
   void pause(bool paused) { paused_ = paused; }
   std::string changes();               // the JSON text described in Exports.h
+  static std::string pageWords(int dil);  // trivia_words's JSON text
 
   eng::Host* host() { return host_.get(); }
 

@@ -85,7 +85,7 @@ async function start() {
   performance.mark('trivia-compiled');
   game = await openTrivia(compiled, { store: progress.store });
   performance.mark('trivia-instantiated');
-  await tab.play();
+  await tab.play(game);
   performance.mark('trivia-progress');
   progress.attach(game);
   const started = game.start({ seed, adsFill });

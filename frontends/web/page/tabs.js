@@ -14,14 +14,14 @@
 const LOCK = 'trivia-progress';
 const CHANNEL = 'trivia-tabs';
 
-// The panel's words, by the stored language code (English while none is chosen).
-const WORDS = {
-  1: { lang: 'tr', elsewhere: 'Oyun başka bir sekmede açık.', taken: 'Oyun artık başka bir sekmede oynanıyor.', here: 'Burada oyna' },
-  2: { lang: 'en', elsewhere: 'The game is open in another tab.', taken: 'The game is now playing in another tab.', here: 'Play here' },
-  3: { lang: 'es', elsewhere: 'El juego está abierto en otra pestaña.', taken: 'El juego se está jugando ahora en otra pestaña.', here: 'Jugar aquí' },
-  4: { lang: 'fr', elsewhere: 'Le jeu est ouvert dans un autre onglet.', taken: 'Le jeu se joue maintenant dans un autre onglet.', here: 'Jouer ici' },
-};
-export const wordsFor = (dil) => WORDS[Number(dil)] || WORDS[2];
+// The panel's words, in the stored language, from the module (engine/ui/FrontWords.h).
+const LANGUAGES = { 1: 'tr', 2: 'en', 3: 'es', 4: 'fr' };
+function wordsFor(game, dil) {
+  const ex = game.exports;
+  const length = ex.trivia_words(Number(dil) || 0);
+  const words = JSON.parse(new TextDecoder().decode(new Uint8Array(ex.memory.buffer, ex.trivia_out_ptr(), length)));
+  return { ...words, lang: LANGUAGES[Number(dil)] || 'en' };
+}
 
 function locks() {
   try {
@@ -38,7 +38,7 @@ function panel(words, why) {
   const button = document.getElementById('tabs-play');
   dialog.lang = words.lang;
   text.textContent = words[why];
-  button.textContent = words.here;
+  button.textContent = words.playHere;
   // Escape would close a modal dialog: here it leaves the game where it is.
   dialog.oncancel = (event) => event.preventDefault();
   if (!dialog.open) dialog.showModal();
@@ -59,6 +59,7 @@ export function oneTab(progress) {
   let playing = false;      // this tab's game has the progress
   let stopped = false;
   let stopGame = () => {};
+  let game = null;          // the module, for the panel's words
 
   // Resolves true once held (the lock then stays until the page goes),
   // false when another tab holds it and `options` does not wait or steal.
@@ -94,7 +95,13 @@ export function oneTab(progress) {
     stopped = true;
     progress.stop();
     stopGame();
-    panel(wordsFor(progress.store.get('dil')), 'taken').then(async () => {
+    if (game) takeBack();
+  }
+  let offered = false;
+  function takeBack() {
+    if (offered) return;
+    offered = true;
+    panel(wordsFor(game, progress.store.get('dil')), 'takenElsewhere').then(async () => {
       if (lockManager) await take({ steal: true });
       // This tab's game holds what it had when it stopped: the stored values are newer.
       location.reload();
@@ -104,16 +111,22 @@ export function oneTab(progress) {
 
   return {
     // Resolves once this tab plays on the loaded progress; until then, if
-    // another tab plays, the panel says so and waits for its button.
-    async play() {
+    // another tab plays, the panel says so and waits for its button. Taken
+    // over while it was still starting, this tab never plays.
+    async play(module) {
+      game = module;
+      const never = () => {
+        takeBack();
+        return new Promise(() => {});
+      };
+      if (stopped) return never();
       if (!(await first)) {
-        await panel(wordsFor(await progress.peek('dil')), 'elsewhere');
+        await panel(wordsFor(game, await progress.peek('dil')), 'openElsewhere');
         await take({ steal: true });
       }
-      // Taken over while this tab was still starting: it never plays.
-      if (stopped) return new Promise(() => {});
+      if (stopped) return never();
       await progress.load();
-      if (stopped) return new Promise(() => {});
+      if (stopped) return never();
       playing = true;
       if (channel) channel.postMessage({ playing: progress.token });
     },
