@@ -10,7 +10,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launch, openGame, tap, waitFor, sel, SITE } from '../../tests/web/harness.mjs';
+import { launch, openGame, tap, waitFor, sel, until, drawnIndices, correctLetter, afterAnswer, SITE } from '../../tests/web/harness.mjs';
 import { measureTap, nextQuestion } from './tap.mjs';
 
 const loads = Number(process.argv[3] || 9);
@@ -35,13 +35,16 @@ async function withMenu(context) {
   });
 }
 
-const interactiveMs = (page) => page.evaluate(async () => {
-  while (!performance.getEntriesByName('trivia-interactive').length) await new Promise((r) => setTimeout(r, 5));
-  return performance.getEntriesByName('trivia-interactive')[0].startTime;
+// The start's time to its interactive menu, and how long it waited for the
+// stored progress once the module was ready (the store loads while it compiles).
+const startMs = (page) => page.evaluate(async () => {
+  const at = (name) => performance.getEntriesByName(name)[0]?.startTime;
+  while (at('trivia-interactive') === undefined) await new Promise((r) => setTimeout(r, 5));
+  return { interactive: at('trivia-interactive'), storeWait: at('trivia-progress') - at('trivia-instantiated') };
 });
 
 async function firstStart() {
-  const first = [], repeat = [];
+  const first = [], repeat = [], storeWait = [];
   let bytes = null;
   for (let i = 0; i < loads; ++i) {
     const b = await launch({ site });
@@ -58,7 +61,9 @@ async function firstStart() {
       });
       const cdp = await slow(page, 4);
       await page.goto(b.url);
-      first.push(await interactiveMs(page));
+      const start = await startMs(page);
+      first.push(start.interactive);
+      storeWait.push(start.storeWait);
       await waitFor(page, 'Canvas/Play');
       if (!bytes) bytes = [...files.values()].reduce((a, n) => a + n, 0);
       // The repeat visit, once the worker is active: served from its cache.
@@ -68,7 +73,9 @@ async function firstStart() {
           await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
       });
       await page.reload();
-      repeat.push(await interactiveMs(page));
+      const again = await startMs(page);
+      repeat.push(again.interactive);
+      storeWait.push(again.storeWait);
       await cdp.detach();
     } finally {
       await b.close();
@@ -79,18 +86,52 @@ async function firstStart() {
   row('the music (sounds/music.opus)', kb(music), '<= 150 KB', music <= 150 * 1024);
   row(`navigation to an interactive menu, CPU x4 (median of ${loads})`, `${median(first).toFixed(0)} ms`, '<= 250 ms', median(first) <= 250);
   row(`repeat visit from the service worker, CPU x4 (median of ${loads})`, `${median(repeat).toFixed(0)} ms`, '<= 200 ms', median(repeat) <= 200);
+  const waits = [...storeWait].sort((x, y) => x - y);
+  row(`the start's wait for the stored progress once the module is ready, CPU x4 (median of ${waits.length}; most ${waits.at(-1).toFixed(1)} ms)`,
+    `${median(waits).toFixed(1)} ms`, '<= 1 ms (loads while the module compiles)', median(waits) <= 1);
+}
+
+// Level 1's first question on the menu's first start, the CPU slowed 4x.
+async function slowLevel(b) {
+  await withMenu(b.context);
+  const page = await openGame(b.context, b.url);
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Levels');
+  await tap(page, 'Canvas/Levels/Level1');
+  return { page, cdp: await slow(page, 4) };
+}
+
+// From a change of the progress to its strict transaction committed
+// (storage.js's "trivia-store-write" measures): every write of a level of
+// right answers, CPU x4.
+async function storeWrites() {
+  const b = await launch({ site });
+  try {
+    const { page, cdp } = await slowLevel(b);
+    await page.evaluate(() => performance.clearMeasures('trivia-store-write'));
+    for (let q = 0; q < 15; ++q) {
+      await until(() => drawnIndices(page).length > q, 20000);
+      await tap(page, `Canvas/SoruSistemi/${correctLetter(drawnIndices(page)[q])}`, { interactable: true });
+      if ((await afterAnswer(page, ['Canvas/DogruPanel', 'Canvas/BittiPanel'])) === 'Canvas/DogruPanel')
+        await tap(page, 'Canvas/DogruPanel/Devam');
+    }
+    await page.waitForFunction(() => performance.getEntriesByName('trivia-store-write').length >= 30, null, { timeout: 20000 });
+    const t = await page.evaluate(() => performance.getEntriesByName('trivia-store-write').map((m) => m.duration));
+    await cdp.detach();
+    const sorted = [...t].sort((x, y) => x - y);
+    const p99 = sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * 0.99))];
+    row(`the page's store write, change to strict commit, CPU x4 (median of ${t.length}; p99 ${p99.toFixed(1)} ms)`,
+      `${median(t).toFixed(1)} ms`, '', undefined);
+  } finally {
+    await b.close();
+  }
 }
 
 // From the finger's touch to the frame painted with the answer's colour.
 async function tapToColour() {
   const b = await launch({ site });
   try {
-    await withMenu(b.context);
-    const page = await openGame(b.context, b.url);
-    await tap(page, 'Canvas/Play');
-    await tap(page, 'Canvas/Levels');
-    await tap(page, 'Canvas/Levels/Level1');
-    const cdp = await slow(page, 4);
+    const { page, cdp } = await slowLevel(b);
     const times = [];
     for (let i = 0; i < loads; ++i) {
       await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
@@ -128,6 +169,7 @@ async function domWork() {
 
 await firstStart();
 await tapToColour();
+await storeWrites();
 await domWork();
 
 const widths = [0, 1, 2, 3].map((i) => Math.max(...rows.map((r) => r[i].length), ['measure', 'value', 'target', ''][i].length));

@@ -5,7 +5,7 @@
 //   head      the page's first script runs (the document committed and parsed so far)
 //   script    the page's script (main.js and its modules) runs
 //   compiled  the module compiled (asked for by the head's script)
-//   instantiated, started (trivia_start), drawn (the first draw), interactive
+//   instantiated, progress (the stored progress loaded, this tab's to play), started (trivia_start), drawn (the first draw), interactive
 // A blank page's first script is timed the same way, for the floor that the
 // browser and the test harness set before any page script runs.
 //
@@ -18,7 +18,7 @@ import { launch, SITE } from '../../tests/web/harness.mjs';
 
 const site = path.resolve(process.argv[2] || SITE);
 const loads = Number(process.argv[3] || 5);
-const STEPS = ['head', 'script', 'compiled', 'instantiated', 'started', 'drawn', 'interactive'];
+const STEPS = ['head', 'script', 'compiled', 'instantiated', 'progress', 'started', 'drawn', 'interactive'];
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 const marks = (page, names) => page.evaluate(async (names) => {

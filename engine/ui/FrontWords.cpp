@@ -3,13 +3,18 @@
 namespace eng {
 
 namespace {
-constexpr FrontWords kTR{"Tarayıcıda aç: {}", "Oyun için bir uçbirim", "en az {} hücre olmalı", "(bu uçbirim {})", "Geri", "{} altın"};
+constexpr FrontWords kTR{"Tarayıcıda aç: {}", "Oyun için bir uçbirim", "en az {} hücre olmalı", "(bu uçbirim {})", "Geri", "{} altın",
+                         "Oyun başka bir sekmede açık.", "Oyun artık başka bir sekmede oynanıyor.", "Burada oyna"};
 constexpr FrontWords kEN{"Open in a browser: {}", "The game needs a terminal", "of at least {} cells",
-                         "(this one is {})", "Back", "{} gold"};
+                         "(this one is {})", "Back", "{} gold", "The game is open in another tab.",
+                         "The game is now playing in another tab.", "Play here"};
 constexpr FrontWords kES{"Ábrelo en un navegador: {}", "El juego necesita una terminal", "de al menos {} celdas",
-                         "(esta tiene {})", "Atrás", "{} de oro"};
+                         "(esta tiene {})", "Atrás", "{} de oro", "El juego está abierto en otra pestaña.",
+                         "El juego se está jugando ahora en otra pestaña.", "Jugar aquí"};
 constexpr FrontWords kFR{"Ouvre-le dans un navigateur : {}", "Le jeu a besoin d'un terminal",
-                         "d'au moins {} cellules", "(celui-ci fait {})", "Retour", "{} or"};
+                         "d'au moins {} cellules", "(celui-ci fait {})", "Retour", "{} or",
+                         "Le jeu est ouvert dans un autre onglet.", "Le jeu se joue maintenant dans un autre onglet.",
+                         "Jouer ici"};
 }  // namespace
 
 const FrontWords& frontWords(int dil) {

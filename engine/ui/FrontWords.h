@@ -17,6 +17,10 @@ struct FrontWords {
   // What a screen reader says.
   const char* back;           // the back control (it shows an arrow)
   const char* gold;           // a gold balance: "{} gold"
+  // The page's panel while another tab of the site plays (one tab at a time).
+  const char* openElsewhere;  // "The game is open in another tab."
+  const char* takenElsewhere; // "The game is now playing in another tab." (this tab was taken over)
+  const char* playHere;       // the panel's button: this tab plays instead
 };
 const FrontWords& frontWords(int dil);
 

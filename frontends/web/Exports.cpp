@@ -60,6 +60,11 @@ int32_t trivia_out_len() { return static_cast<int32_t>(out.size()); }
 
 void trivia_log(const char* line, int32_t len) { module().hostLog(std::string(view(line, len))); }
 
+int32_t trivia_words(int32_t dil) {
+  out = web::Module::pageWords(dil);
+  return static_cast<int32_t>(out.size());
+}
+
 int32_t trivia_start(uint32_t seedLo, uint32_t seedHi, int32_t hasSeed, int32_t adsFill) {
   web::StartOptions options;
   if (hasSeed) options.seed = (static_cast<uint64_t>(seedHi) << 32) | seedLo;

@@ -59,6 +59,11 @@
 //                                     host's own news, e.g. a store file moved
 //                                     aside); callable before trivia_start,
 //                                     such lines are logged first at start
+//   trivia_words(dil) -> i32          -> out, returns out's length
+//       the words the page says itself, in the language of the code (1 tr,
+//       2 en, 3 es, 4 fr; English for any other), as one JSON object:
+//       {"openElsewhere", "takenElsewhere", "playHere"} (the panel while
+//       another tab plays, engine/ui/FrontWords.h); callable before trivia_start
 //   trivia_start(seed_lo, seed_hi, has_seed, ads_fill) -> i32   -> out
 //       makes the game: checks the built-in scenes, wires the store imports,
 //       loads scene 0 and runs its moments, as `build/trivia` starts.
@@ -175,6 +180,7 @@ TRIVIA_EXPORT(trivia_free) void trivia_free(void* p);
 TRIVIA_EXPORT(trivia_out_ptr) const char* trivia_out_ptr();
 TRIVIA_EXPORT(trivia_out_len) int32_t trivia_out_len();
 TRIVIA_EXPORT(trivia_log) void trivia_log(const char* line, int32_t len);
+TRIVIA_EXPORT(trivia_words) int32_t trivia_words(int32_t dil);
 TRIVIA_EXPORT(trivia_start) int32_t trivia_start(uint32_t seedLo, uint32_t seedHi, int32_t hasSeed, int32_t adsFill);
 TRIVIA_EXPORT(trivia_command) int32_t trivia_command(const char* line, int32_t len);
 TRIVIA_EXPORT(trivia_frames) int32_t trivia_frames(int32_t n);

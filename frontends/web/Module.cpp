@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ads/AdvertWords.h"
+#include "engine/ui/FrontWords.h"
 #include "engine/ui/Keys.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SaveNotice.h"
@@ -219,6 +220,12 @@ class Members {
 };
 
 }  // namespace
+
+std::string Module::pageWords(int dil) {
+  const eng::FrontWords& w = eng::frontWords(dil);
+  return nlohmann::json{{"openElsewhere", w.openElsewhere}, {"takenElsewhere", w.takenElsewhere}, {"playHere", w.playHere}}
+      .dump();
+}
 
 std::string Module::changes() {
   using nlohmann::json;

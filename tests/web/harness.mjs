@@ -29,12 +29,19 @@ export function findChromium() {
   throw new Error('no chromium on PATH (tools/deps.sh installs it; TRIVIA_CHROMIUM names another)');
 }
 
-// Serves the site and opens a browser profile of its own. Call close() after.
-export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE } = {}) {
+// Serves the site and opens a browser profile of its own (or `profile`, a
+// folder kept after close(); `preferences` are written into a new one's
+// Default/Preferences before the browser starts; `port` serves on that
+// port, the origin of an earlier run). Call close() after.
+export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE, profile: kept = null, preferences = null, port = 0 } = {}) {
   if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'trivia.wasm')))
     throw new Error(`${SITE} holds no built site: run make web`);
-  const { server, url } = await serve(site);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-web-'));
+  const { server, url } = await serve(site, port);
+  const profile = kept || fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-web-'));
+  if (preferences) {
+    fs.mkdirSync(path.join(profile, 'Default'), { recursive: true });
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
@@ -57,7 +64,7 @@ export async function launch({ reducedMotion = 'no-preference', viewport = PHONE
   const close = async () => {
     await context.close();
     await stopServer();
-    fs.rmSync(profile, { recursive: true, force: true });
+    if (!kept) fs.rmSync(profile, { recursive: true, force: true });
   };
   return { context, url, close, stopServer };
 }
@@ -108,8 +115,56 @@ export async function tap(page, path, options) {
   await page.tap(sel(path));
 }
 
+// The saved progress as the page keeps it (IndexedDB "trivia", store
+// "progress": key -> text), read or written from the page's origin. A
+// database the page has not made yet reads as empty and is left unmade.
+function progressDb(page, work, arg) {
+  return page.evaluate(async ([code, a]) => {
+    const db = await new Promise((resolve, reject) => {
+      const r = indexedDB.open('trivia');
+      r.onupgradeneeded = () => r.transaction.abort();
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => (r.error && r.error.name === 'AbortError' ? resolve(null) : reject(r.error));
+    });
+    try {
+      return await new (async () => {}).constructor('db', 'a', code)(db, a);
+    } finally {
+      if (db) db.close();
+    }
+  }, [work, arg]);
+}
+
 export async function store(page) {
-  return page.evaluate((keys) => Object.fromEntries(keys.map((k) => [k, localStorage.getItem(`trivia.${k}`)])), KEYS);
+  return progressDb(page, `
+    const out = Object.fromEntries(a.map((k) => [k, null]));
+    if (!db) return out;
+    const s = db.transaction('progress').objectStore('progress');
+    await Promise.all(a.map((k) => new Promise((ok, no) => {
+      const r = s.get(k);
+      r.onsuccess = () => { out[k] = r.result === undefined ? null : r.result; ok(); };
+      r.onerror = () => no(r.error);
+    })));
+    return out;`, KEYS);
+}
+
+// Writes values (texts) into the stored progress; the page reads them at its next start.
+export async function putStore(page, values) {
+  await page.waitForFunction(() => performance.getEntriesByName('trivia-progress').length > 0, null, { timeout: 20000 });
+  await progressDb(page, `
+    const tx = db.transaction('progress', 'readwrite', { durability: 'strict' });
+    for (const [k, v] of Object.entries(a)) tx.objectStore('progress').put(v, k);
+    await new Promise((ok, no) => { tx.oncomplete = ok; tx.onabort = () => no(tx.error); });`, values);
+}
+
+// Waits until the stored progress holds these values.
+export async function stored(page, values, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const now = await store(page);
+    if (Object.entries(values).every(([k, v]) => now[k] === v)) return now;
+    if (Date.now() > end) throw new Error(`the store never held ${JSON.stringify(values)}: ${JSON.stringify(now)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
 // Sits out an advert: waits until it may close, then taps its close button.
@@ -191,4 +246,18 @@ export async function colourBecomes(page, path, colour, { not = false, timeout =
       return el && (el.style.backgroundColor === c) !== n;
     },
     [sel(path), colour, not], { timeout });
+}
+
+// After an answer: sits out an interstitial if one shows, and tells which of
+// the panels opened.
+export async function afterAnswer(page, panels) {
+  for (;;) {
+    const seen = await page.waitForFunction(
+      (ps) => (document.getElementById('advert').open && 'advert') ||
+        ps.find((p) => document.querySelector(`[data-path="${p}"]`)),
+      panels, { timeout: 15000 });
+    const what = await seen.jsonValue();
+    if (what !== 'advert') return what;
+    await closeAdvert(page);
+  }
 }

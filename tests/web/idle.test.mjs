@@ -58,7 +58,8 @@ test('a still question asks for no animation frames; the emblem, the survival cl
   await colourBecomes(page, 'Canvas/SoruSistemi/A', before, { not: true });
 
   // Survival: its clock is the one thing that moves, and it goes on counting
-  // down between the frames it changes in.
+  // down between the frames it changes in. (One tab plays at a time.)
+  await page.close();
   const page2 = await openGame(browser.context, browser.url);
   await tap(page2, 'Canvas/Play');
   await tap(page2, 'Canvas/Survival');

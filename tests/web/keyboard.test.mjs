@@ -6,7 +6,7 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launch, openGame, waitFor, store, drawnIndices, correctLetter, sel, until, focusIs, tap, tapUntilAdvert,
+  launch, openGame, waitFor, stored, drawnIndices, correctLetter, sel, until, focusIs, tap, tapUntilAdvert,
 } from './harness.mjs';
 
 let browser;
@@ -106,10 +106,7 @@ test('a whole level with Tab, Enter and A–D; Enters pressed as an advert comes
   assert.deepEqual(opened, opened.map(() => 'close'), 'each advert had the focus on its close button the moment it opened');
   assert.equal(await page.evaluate(() => window.clicksUnderAdvert), 0, 'no click reached the game under an advert');
   assert.match(await page.textContent(sel('Canvas/BittiPanel/Skor')), /15/);
-  const saved = await store(page);
-  assert.equal(saved.skor1, '15');
-  assert.equal(saved.altin, String(100 + 2 * 15));
-  assert.equal(saved.acikLeveller, '2');
+  await stored(page, { skor1: '15', altin: String(100 + 2 * 15), acikLeveller: '2' });
   assert.deepEqual(page.errors, []);
 });
 

@@ -2,12 +2,12 @@
 // four banks wraps and shrinks within its box as the window's painter does,
 // every fact fits its result panels at full size, and none is cut off. The stage fills the phone's portrait screen.
 
-import { test, before, after } from 'node:test';
+import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, openGame, tap, waitFor, shown } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, putStore, stored } from './harness.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const LANGUAGES = [[1, 'tr'], [2, 'en'], [3, 'es'], [4, 'fr']];
@@ -18,6 +18,11 @@ before(async () => {
 });
 after(async () => {
   await browser.close();
+});
+
+// One tab plays at a time: each test's game closes with it.
+afterEach(async () => {
+  for (const page of browser.context.pages()) await page.close();
 });
 
 // The texts that do not fit their boxes, as "path: text".
@@ -39,7 +44,7 @@ test('every scene in every language: no text is cut off, and the stage fills the
   assert.deepEqual([stage.x, stage.y, stage.width, stage.height].map(Math.round), [0, 0, 360, 640]);
 
   for (const [dil, name] of LANGUAGES) {
-    await page.evaluate((d) => localStorage.setItem('trivia.dil', String(d)), dil);
+    await putStore(page, { dil: String(dil) });
     await page.reload();
     await shown(page);
     const seen = {};
@@ -206,7 +211,7 @@ test('on a wide window the stage is letterboxed in the middle, and taps land on 
     // Each language button, tapped by its place on the screen.
     await tap(page, 'Canvas/Languages/FR');
     await waitFor(page, 'Canvas/Play');
-    assert.equal(await page.evaluate(() => localStorage.getItem('trivia.dil')), '4');
+    await stored(page, { dil: '4' });
     assert.equal((await page.textContent('[data-path="Canvas/Play"]')).trim(), 'Jouer');
   } finally {
     await wide.close();

@@ -27,6 +27,14 @@ async function settles(page, check, timeout = 15000) {
   }
 }
 
+// Waits until the service worker is active; its cache's name.
+const activeCache = (page) => page.evaluate(async () => {
+  const reg = await navigator.serviceWorker.ready;
+  if (reg.active.state !== 'activated')
+    await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
+  return (await caches.keys()).find((k) => k.startsWith('trivia-'));
+});
+
 // Waits a number of the page's animation frames (on each, game time may run).
 const frames = (page, n) => page.evaluate((left) => new Promise((done) => {
   const step = () => (--left > 0 ? requestAnimationFrame(step) : done());
@@ -54,12 +62,7 @@ test('the manifest installs a standalone portrait app with its icons', async () 
 
 test('once the service worker is active, the game starts and plays with the network off', async () => {
   const page = await openGame(browser.context, browser.url);
-  const cache = await page.evaluate(async () => {
-    const reg = await navigator.serviceWorker.ready;
-    if (reg.active.state !== 'activated')
-      await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
-    return (await caches.keys()).find((k) => k.startsWith('trivia-'));
-  });
+  const cache = await activeCache(page);
   assert.match(cache, /^trivia-[0-9a-f]{16}$/, 'one cache, named by the content hash');
   await tap(page, 'Canvas/Languages/EN');
   await waitFor(page, 'Canvas/Play');
@@ -208,4 +211,58 @@ test('a new build is taken at the next start, never under a running game, and th
   } finally {
     fs.rmSync(live, { recursive: true, force: true });
   }
+});
+
+test('a cached module damaged on the disk is fetched again and the game starts, its progress kept', async () => {
+  let page = await openGame(browser.context, browser.url);
+  const cache = await activeCache(page);
+  await tap(page, 'Canvas/Languages/FR');
+  await waitFor(page, 'Canvas/Play');
+  await page.reload();
+  await shown(page);
+  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served by the worker');
+
+  const damage = () => page.evaluate(async (name) => {
+    const c = await caches.open(name);
+    const bytes = new Uint8Array(await (await c.match('trivia.wasm')).arrayBuffer());
+    bytes.fill(0xff, 5000, 6000);
+    await c.put('trivia.wasm', new Response(bytes, { headers: { 'content-type': 'application/wasm' } }));
+  }, cache);
+  const cachedSum = () => page.evaluate(async (name) => {
+    const bytes = await (await (await caches.open(name)).match('trivia.wasm')).arrayBuffer();
+    return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))].map((b) => b.toString(16).padStart(2, '0')).join('');
+  }, cache);
+  const whole = await cachedSum();
+
+  // Offline, nothing whole can be had: the page says it could not start, and does not try again and again.
+  await damage();
+  await browser.context.setOffline(true);
+  page.logLines.length = 0;
+  await page.reload();
+  await page.waitForSelector('#failure:not([hidden])', { timeout: 15000 });
+  assert.match(await page.textContent('#failure'), /could not start/);
+  assert.ok(page.logLines.some((l) => /its cached copy: damaged, and the network cannot be reached/.test(l)), page.logLines.join('\n'));
+
+  // Online again: the next start fetches a whole copy and plays on the progress it had.
+  await browser.context.setOffline(false);
+  await page.reload();
+  await shown(page);
+  assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Jouer');
+  assert.equal(await cachedSum(), whole, 'the cache holds the build\'s module again');
+  await page.reload();
+  await shown(page);
+  assert.ok(page.logLines.filter((l) => l.includes('its cached copy:')).length <= 2);
+});
+
+test('a bad ?seed= is refused with a line saying what it takes', async () => {
+  const page = watch(await browser.context.newPage());
+  for (const seed of ['abc', '-1', '18446744073709551616', '1e3']) {
+    await page.goto(`${browser.url}?seed=${seed}`);
+    await page.waitForSelector('#failure:not([hidden])', { timeout: 10000 });
+    assert.equal(await page.textContent('#failure'),
+      `The game could not start: ?seed= takes a whole number from 0 to 18446744073709551615, not "${seed}"`);
+  }
+  await page.goto(`${browser.url}?seed=18446744073709551615`);
+  await shown(page);
+  assert.deepEqual(page.errors, []);
 });

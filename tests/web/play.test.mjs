@@ -1,11 +1,11 @@
 // Whole games played by touch in a phone-sized browser, as a player would:
 // taps on what the page drew, results read back from what it shows and from
-// localStorage.
+// the stored progress.
 
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launch, openGame, tap, waitFor, store, closeAdvert, drawnIndices, correctLetter, sel, until, answerBook, tapUntilAdvert, colourOf, colourBecomes,
+  launch, openGame, tap, waitFor, store, stored, closeAdvert, afterAnswer, drawnIndices, correctLetter, sel, until, answerBook, tapUntilAdvert, colourOf, colourBecomes,
 } from './harness.mjs';
 
 // Each game in a browser profile of its own: a first launch every time.
@@ -17,19 +17,6 @@ afterEach(async () => {
   await browser.close();
 });
 
-// After an answer: sits out an interstitial if one shows, and tells which of
-// the panels opened.
-async function afterAnswer(page, panels) {
-  for (;;) {
-    const seen = await page.waitForFunction(
-      (ps) => (document.getElementById('advert').open && 'advert') ||
-        ps.find((p) => document.querySelector(`[data-path="${p}"]`)),
-      panels, { timeout: 15000 });
-    const what = await seen.jsonValue();
-    if (what !== 'advert') return what;
-    await closeAdvert(page);
-  }
-}
 
 async function firstLaunchToMenu(page, language = 'TR') {
   // A first launch goes from the menu straight to the language choice.
@@ -37,7 +24,7 @@ async function firstLaunchToMenu(page, language = 'TR') {
   await waitFor(page, 'Canvas/Play');
 }
 
-test('a whole level game by taps keeps the seven values in localStorage', async () => {
+test('a whole level game by taps keeps the seven values in the store', async () => {
   const page = await openGame(browser.context, browser.url, '?seed=11');
   await firstLaunchToMenu(page, 'TR');
   await tap(page, 'Canvas/Play');
@@ -63,9 +50,8 @@ test('a whole level game by taps keeps the seven values in localStorage', async 
   }
   const finished = await page.textContent(sel('Canvas/BittiPanel/Skor'));
   assert.match(finished, /12/);
-  assert.deepEqual(await store(page), {
-    dil: '1', altin: String(100 + 2 * 12), level: '1', acikLeveller: '2', skor1: '12', skor2: null, skor3: null,
-  });
+  const expected = { dil: '1', altin: String(100 + 2 * 12), level: '1', acikLeveller: '2', skor1: '12', skor2: null, skor3: null };
+  assert.deepEqual(await stored(page, expected), expected);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
@@ -121,7 +107,7 @@ test("the market's rewarded advert counts down, earns 20 gold and closes itself"
   assert.match(line, /\d/);
   assert.equal((await store(page)).altin, '100', 'nothing earned yet');
   await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
-  await page.waitForFunction(() => localStorage.getItem('trivia.altin') === '120', null, { timeout: 5000 });
+  await stored(page, { altin: '120' });
   await waitFor(page, 'Canvas/Izle');
   assert.deepEqual(page.errors, []);
   await page.close();

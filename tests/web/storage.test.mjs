@@ -1,9 +1,11 @@
-// Saved progress in localStorage: written as the game plays, all seven values
-// kept across a reload, and a damaged value read as 0 for its key alone.
+// Saved progress in IndexedDB: written as the game plays, all seven values
+// kept across a reload, a damaged value read as 0 for its key alone, the
+// progress of older builds (localStorage) carried over once, and a game that
+// starts and plays from memory, saying so, whatever the browser refuses.
 
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, tap, waitFor, shown, store, sel, tapUntilAdvert, until, drawnIndices, correctLetter } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, store, stored, putStore, sel, tapUntilAdvert, until, drawnIndices, correctLetter, watch } from './harness.mjs';
 
 let browser;
 beforeEach(async () => {
@@ -13,11 +15,8 @@ afterEach(async () => {
   await browser.close();
 });
 
-async function put(page, values) {
-  await page.evaluate((v) => {
-    for (const [k, x] of Object.entries(v)) localStorage.setItem(`trivia.${k}`, x);
-  }, values);
-}
+const put = putStore;
+const notice = '#stage .save-notice';
 
 const levelLabels = (page) => Promise.all([1, 2, 3].map((n) => page.textContent(sel(`Canvas/Levels/Level${n}`))));
 
@@ -36,8 +35,7 @@ test('a reload keeps all seven values, the ones the game wrote included', async 
   await tap(page, 'Canvas/Market');
   await tapUntilAdvert(page, 'Canvas/Izle');
   await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
-  await page.waitForFunction(() => localStorage.getItem('trivia.altin') === '365', null, { timeout: 5000 });
-  const before = await store(page);
+  const before = await stored(page, { altin: '365' });
 
   await page.reload();
   await shown(page);
@@ -82,16 +80,17 @@ test('a damaged value reads 0 for its key alone; the other six are kept', async 
 });
 
 test('a browser that refuses writes: the game says so on screen, plays on, keeps gold while open, and saves it all once it can', async () => {
+  // A full quota: each transaction that writes the progress is aborted, as the browser aborts it.
   await browser.context.addInitScript(() => {
-    const setItem = Storage.prototype.setItem;
+    const put = IDBObjectStore.prototype.put;
     window.refuseWrites = true;
-    Storage.prototype.setItem = function (key, value) {
-      if (window.refuseWrites) throw new DOMException('the quota is exceeded', 'QuotaExceededError');
-      return setItem.call(this, key, value);
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      if (window.refuseWrites && this.name === 'progress') this.transaction.abort();
+      return request;
     };
   });
   const page = await openGame(browser.context, browser.url, '?seed=4');
-  const notice = '#stage .save-notice';
   await tap(page, 'Canvas/Languages/EN');  // a first launch: the language and 100 gold are written
   await waitFor(page, 'Canvas/Play');
   await until(() => page.logLines.some((l) => l.startsWith('storage: cannot write')));
@@ -118,15 +117,90 @@ test('a browser that refuses writes: the game says so on screen, plays on, keeps
   await page.waitForFunction((s) => document.querySelector(`${s} .line`)?.textContent.trim() === '120',
     sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
   assert.equal(await page.$eval(notice, (el) => el.hidden), false, 'still not saving');
-  assert.equal(await page.evaluate(() => localStorage.getItem('trivia.altin')), null);
+  assert.equal((await store(page)).altin, null);
 
   // Room again: the next write (a right answer's 2 gold) takes every value the game holds.
   await page.evaluate(() => { window.refuseWrites = false; });
   await until(() => drawnIndices(page).length > 0);
   await tap(page, `Canvas/SoruSistemi/${correctLetter(drawnIndices(page)[0])}`, { interactable: true });
-  await page.waitForFunction(() => localStorage.getItem('trivia.altin') === '122', null, { timeout: 10000 });
+  await stored(page, { altin: '122', dil: '2' });  // the language refused at first is stored now
   await page.waitForSelector(notice, { state: 'hidden', timeout: 5000 });
-  const saved = await store(page);
-  assert.equal(saved.dil, '2', 'the language refused at first is stored now');
   assert.deepEqual(page.errors, []);
+});
+
+test('progress of an older build in localStorage is carried over once, then no longer read', async () => {
+  const page = watch(await browser.context.newPage());
+  // A page of the site's origin that is not the game: the older build's keys, as it left them.
+  await page.goto(`${browser.url}manifest.webmanifest`);
+  await page.evaluate(() => {
+    const old = { dil: '3', altin: '345', level: '2', acikLeveller: '3', skor1: '12', skor2: '11', skor3: '4' };
+    for (const [k, v] of Object.entries(old)) localStorage.setItem(`trivia.${k}`, v);
+    localStorage.setItem('other.site.key', 'kept');
+  });
+  await page.goto(browser.url);
+  await shown(page);
+  assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Jugar');
+  const carried = { dil: '3', altin: '345', level: '2', acikLeveller: '3', skor1: '12', skor2: '11', skor3: '4' };
+  assert.deepEqual(await stored(page, carried), carried);
+  await page.waitForFunction(() => Object.keys(localStorage).join() === 'other.site.key', null, { timeout: 5000 });
+
+  // The older build writes again (a tab of it still open): never read back.
+  await page.evaluate(() => {
+    localStorage.setItem('trivia.altin', '999');
+    localStorage.setItem('trivia.dil', '1');
+  });
+  await page.reload();
+  await shown(page);
+  assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Jugar');
+  await toLevels(page);
+  await tap(page, 'Canvas/Levels/Level1');
+  await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === '345',
+    sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
+  const after = { ...carried, level: '1' };  // the level just chosen
+  assert.deepEqual(await stored(page, after), after);
+  assert.deepEqual(page.errors, []);
+});
+
+test('whatever the browser refuses, the game starts, plays a question from memory and says progress is not saved', async () => {
+  const refusals = [
+    ['site data blocked by the browser', { preferences: { profile: { default_content_setting_values: { cookies: 2 } } } }],
+    ['no IndexedDB and no localStorage', { init: () => {
+      for (const name of ['indexedDB', 'localStorage']) Object.defineProperty(window, name, { configurable: true, get: () => undefined });
+    } }],
+    ['IndexedDB refused on access', { init: () => {
+      Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => { throw new DOMException('The operation is insecure.', 'SecurityError'); } });
+    } }],
+    ['an open that fails', { init: () => {
+      IDBFactory.prototype.open = function () {
+        const request = {};
+        setTimeout(() => {
+          request.error = new DOMException('The user denied permission to access the database.', 'UnknownError');
+          request.onerror();
+        }, 0);
+        return request;
+      };
+    } }],
+    ['an open that never answers', { init: () => { IDBFactory.prototype.open = () => ({}); } }],
+  ];
+  await browser.close();
+  for (const [what, { preferences, init }] of refusals) {
+    browser = await launch({ preferences });
+    if (init) await browser.context.addInitScript(init);
+    const page = await openGame(browser.context, browser.url, '?seed=4');
+    await tap(page, 'Canvas/Languages/EN');
+    await waitFor(page, 'Canvas/Play');
+    await page.waitForSelector(`${notice}:not([hidden])`, { timeout: 5000 });
+    assert.equal(await page.textContent(notice), 'Progress cannot be saved: if you close the game, the latest changes will be lost', what);
+    await until(() => page.logLines.some((l) => l.startsWith('storage: cannot open the saved progress')));
+    await toLevels(page);
+    await tap(page, 'Canvas/Levels/Level1');
+    await until(() => drawnIndices(page).length > 0);
+    await tap(page, `Canvas/SoruSistemi/${correctLetter(drawnIndices(page)[0])}`, { interactable: true });
+    await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === '102',
+      sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
+    assert.equal(await page.$eval(notice, (el) => el.hidden), false, `${what}: still not saving`);
+    assert.deepEqual(page.errors, [], what);
+    await browser.close();
+  }
+  browser = await launch();
 });

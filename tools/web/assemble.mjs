@@ -66,7 +66,7 @@ const GLYPHS = ['U+0020-007E', 'U+00A0-00FF', 'U+011E-011F', 'U+0130-0131', 'U+0
 
 // The page's ES modules (main.js imports the others) and the two it shares with node.
 const PAGE_JS = ['main.js', 'loop.js', 'view.js', 'hooks.js', 'render.js', 'advert.js', 'input.js', 'sound.js', 'storage.js',
-  'a11y.js', 'offline.js'];
+  'a11y.js', 'offline.js', 'tabs.js', 'address.js'];
 const MODULE_JS = ['trivia.js', 'wasi.js'];
 
 // The tags of index.html that the build replaces by what they load.
@@ -166,10 +166,15 @@ function main() {
   let worker = fs.readFileSync(need(path.join(o.page, 'sw.js')), 'utf8');
   const cacheLine = "const CACHE = 'trivia-dev';";
   const filesLine = 'const FILES = [];';
-  if (!worker.includes(cacheLine) || !worker.includes(filesLine)) die('sw.js: the CACHE or FILES line is not where the build writes it');
+  const sumsLine = 'const SUMS = {};';
+  if (!worker.includes(cacheLine) || !worker.includes(filesLine) || !worker.includes(sumsLine))
+    die('sw.js: the CACHE, FILES or SUMS line is not where the build writes it');
+  // The module is the file whose damage the page can tell (it fails to compile or start).
+  const sums = { 'trivia.wasm': createHash('sha256').update(fs.readFileSync(path.join(o.site, 'trivia.wasm'))).digest('hex') };
   const precache = ['./', ...cached.filter((f) => f !== 'index.html')];
   worker = worker.replace(cacheLine, `const CACHE = 'trivia-${version}';`)
-    .replace(filesLine, `const FILES = ${JSON.stringify(precache)};`);
+    .replace(filesLine, () => `const FILES = ${JSON.stringify(precache)};`)
+    .replace(sumsLine, () => `const SUMS = ${JSON.stringify(sums)};`);
   fs.writeFileSync(path.join(o.site, 'sw.js'), worker);
   console.log(`site: ${o.site} (${precache.length} files cached as trivia-${version})`);
 }

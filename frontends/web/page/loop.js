@@ -61,6 +61,7 @@ export class FrameLoop {
   }
 
   setHidden(hidden) {
+    if (this.stopped) return;  // a game that ended stays paused, its music too
     this.hidden = hidden;
     this.game.pause(hidden);
     this.hide(hidden);

@@ -3,20 +3,22 @@
 // frame loop (loop.js). Each part has a module of its own: drawing the tree
 // (render.js), one step's picture (view.js), the advert (advert.js), focus and
 // the live region (a11y.js), taps, keys and Back (input.js), sound
-// (sound.js), saved progress (storage.js), the service worker (offline.js),
-// and what the tests may look at (hooks.js).
+// (sound.js), saved progress (storage.js), one tab at a time (tabs.js), the
+// address's options (address.js), the service worker (offline.js), and what
+// the tests may look at (hooks.js).
 //
-// Options in the address, for replaying a game: ?seed=N seeds the draws,
-// ?ads=none makes every advert load fail.
+// Options in the address, for replaying a game: see address.js.
 
 import { openTrivia, WasiExit } from './trivia.js';
-import { makeStore } from './storage.js';
+import { openProgress } from './storage.js';
+import { oneTab } from './tabs.js';
+import { addressOptions } from './address.js';
 import { Renderer, NoticeBand } from './render.js';
 import { AdvertView } from './advert.js';
 import { attachInput } from './input.js';
 import { Sound } from './sound.js';
 import { Guide, LiveRegion, Modality } from './a11y.js';
-import { registerWorker } from './offline.js';
+import { registerWorker, renewModule } from './offline.js';
 import { FrameLoop, afterPaint } from './loop.js';
 import { View } from './view.js';
 import { exposeHooks } from './hooks.js';
@@ -71,7 +73,9 @@ function facesLoaded() {
   ]);
 }
 
-// A call into the module that ends it (a fatal error of the engine) stops the page.
+// A call into the module that ends it (a fatal error of the engine) stops the
+// page. Returns end(): the game is over without an error (another tab took
+// the progress over), and every later call into the module does nothing.
 function guardCalls(game, stop) {
   let dead = false;
   const guard = (fn) => (...args) => {
@@ -87,18 +91,22 @@ function guardCalls(game, stop) {
     }
   };
   for (const name of ['tap', 'tapPath', 'back', 'key', 'frames', 'changes']) game[name] = guard(game[name]);
+  return () => {
+    dead = true;
+    stop();
+  };
 }
 
 async function start() {
-  const params = new URLSearchParams(location.search);
-  const seed = params.has('seed') ? BigInt(params.get('seed')) : null;
-  const adsFill = params.get('ads') !== 'none';
+  const { seed, adsFill } = addressOptions(location.search);
+  // The saved progress loads (and the one-tab rule asks for its lock) while the module compiles.
+  let game = null;
+  const progress = openProgress({ onError: (line) => (game ? game.log(line) : console.warn(line)) });
+  const tab = oneTab(progress);
   const fit = fitLater();
   const reduced = matchMedia('(prefers-reduced-motion: reduce)');
   const renderer = new Renderer($('stage'), { reducedMotion: () => reduced.matches });
   const sound = new Sound({ onError: (line) => console.warn(line) });
-  let game = null;
-  const store = makeStore({ onError: (line) => game && game.log(line) });
   const faces = facesLoaded();
 
   // Compiled by the page's first script while this one loaded. The marks
@@ -106,8 +114,11 @@ async function start() {
   performance.mark('trivia-script');
   const compiled = await window.triviaModule;
   performance.mark('trivia-compiled');
-  game = await openTrivia(compiled, { store });
+  game = await openTrivia(compiled, { store: progress.store });
   performance.mark('trivia-instantiated');
+  await tab.play(game);
+  performance.mark('trivia-progress');
+  progress.attach(game);
   const started = game.start({ seed, adsFill });
   if (!started.ok) throw new Error(started.message);
   performance.mark('trivia-started');
@@ -125,7 +136,13 @@ async function start() {
   const guide = new Guide(renderer, live, modality, () => advert.showing);
   view = new View({ game, renderer, advert, guide, notice: new NoticeBand($('stage')), sound, goodbye: $('goodbye') });
   loop = new FrameLoop(game, () => view.draw(), (hidden) => sound.pause(hidden));
-  guardCalls(game, () => loop.stop());
+  const end = guardCalls(game, () => loop.stop());
+  // Another tab took the progress over: this game stops for good.
+  tab.onStop(() => {
+    end();
+    game.pause(true);
+    sound.pause(true);
+  });
 
   fit();
   view.draw();
@@ -146,4 +163,8 @@ async function start() {
   performance.mark('trivia-interactive');
 }
 
-start().catch((error) => fail(`The game could not start: ${error.message || error}`));
+start().catch(async (error) => {
+  // A damaged copy of the module in the worker's cache is fetched again, and the page starts once more.
+  if (await renewModule(error)) location.reload();
+  else fail(`The game could not start: ${error.message || error}`);
+});

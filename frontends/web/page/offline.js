@@ -8,3 +8,23 @@ export function registerWorker() {
   if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
   navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline: ${error.message}`));
 }
+
+// After the module failed to compile or start: asks the worker whether its
+// cached copy was damaged, in which case it has fetched a whole one from the
+// network (sw.js). True when the page should start again. A module that is
+// whole, or no network, leaves it to the page's failure line; so a start
+// that fails for another reason is never tried again and again.
+export async function renewModule(error) {
+  const moduleFailed = error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError ||
+    error instanceof WebAssembly.RuntimeError;
+  const worker = moduleFailed && 'serviceWorker' in navigator && navigator.serviceWorker.controller;
+  if (!worker) return false;
+  const answer = await new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (event) => resolve(event.data);
+    setTimeout(resolve, 10000, 'no answer');
+    worker.postMessage({ renew: 'trivia.wasm' }, [channel.port2]);
+  });
+  console.warn(`offline: the module failed to start (${error.message}); its cached copy: ${answer}`);
+  return answer === 'renewed';
+}

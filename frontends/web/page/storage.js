@@ -1,45 +1,288 @@
-// Saved progress in the browser: the game's seven keys in localStorage, each
-// as its decimal text under "trivia.<key>" (the prefix keeps them apart from
-// anything else served from the same origin). The module reads and writes
-// them through its two store imports; it parses the text itself, so a damaged
-// value reads 0 for that key alone and the others are kept.
+// Saved progress in the browser: the game's seven keys in IndexedDB, each as
+// its decimal text under its bare key. The module reads and writes them
+// through its two synchronous store imports, so the page answers them from a
+// copy in memory that it loads before the game starts (the load begins with
+// the page, beside the module's compile), and writes each change through at
+// once in a transaction of its own with `durability: 'strict'`: committed
+// means on disk, so a browser killed a second after a reward keeps it. (A
+// change made while a transaction is still on its way goes with the next one;
+// localStorage, which older builds used, reaches the disk only now and then.)
 //
-// localStorage can be missing or refuse a write (storage turned off, private
-// windows, a full quota): reads then find nothing and a refused write is
-// reported once through `onError`, and the game plays on: set() answers
-// false, so the module shows that progress is not being saved.
+// The module parses the texts itself: a damaged value reads 0 for that key
+// alone and the others are kept.
+//
+// The browser may refuse all of it (site data blocked, no IndexedDB, an open
+// that fails or never answers) or some writes (a full quota). The game then
+// plays on from memory: set() answers false and the module shows that
+// progress is not being saved. A refused write is offered again with the next
+// change (and when the page is hidden), with every value still unsaved; when
+// one is taken, the module is told so the notice goes. Where the progress
+// could not be read at all, nothing is ever written in this page's life: a
+// fresh game's values must not overwrite progress the browser only hid.
+//
+// One tab plays at a time (tabs.js). The tab that plays writes its token
+// under "owner" when it loads, and every write checks it in the same
+// transaction: a tab that another has taken over never writes again, even
+// before it has heard of the take-over.
 
+// Older builds kept each key in localStorage as "trivia.<key>". That progress
+// is carried over once, when the database has none yet, then removed.
 export const PREFIX = 'trivia.';
 
-export function makeStore({ storage = globalThis.localStorage, onError = () => {} } = {}) {
-  let reported = false;
-  const report = (what, error) => {
-    if (reported) return;
-    reported = true;
-    onError(`storage: ${what}: ${error && error.message ? error.message : error}; progress is kept only while the page is open`);
+const DATABASE = 'trivia';
+const VALUES = 'progress';  // key -> the value's text
+const META = 'meta';        // "owner": the token of the tab that plays; "carried": localStorage read once
+// An open or a first read that takes longer than this is taken as refused.
+const LOAD_TIMEOUT_MS = 5000;
+
+const strict = { durability: 'strict' };
+const reason = (error) => (error && error.message ? error.message : String(error || 'refused'));
+
+function requested(request) {
+  return new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+function committed(tx) {
+  return new Promise((resolve, reject) => {
+    tx.oncomplete = () => resolve();
+    tx.onabort = () => reject(tx.error || new Error('the transaction was aborted'));
+  });
+}
+
+function openDatabase(indexedDB) {
+  const request = indexedDB.open(DATABASE, 1);
+  request.onupgradeneeded = () => {
+    request.result.createObjectStore(VALUES);
+    request.result.createObjectStore(META);
   };
-  const memory = new Map();  // what could not be kept, so the game at least reads back its own writes
+  // Another tab of an older build holding the database open: this one waits (and times out).
+  return requested(request);
+}
+
+// The "trivia.*" keys of localStorage, bare; none where it cannot be read.
+function legacyValues(localStorage) {
+  const found = new Map();
+  try {
+    for (let i = 0; i < localStorage.length; ++i) {
+      const key = localStorage.key(i);
+      if (key && key.startsWith(PREFIX)) found.set(key.slice(PREFIX.length), localStorage.getItem(key));
+    }
+  } catch {
+    // blocked or missing: nothing to carry
+  }
+  return found;
+}
+
+// Makes `token` the owner and reads every value; the first time, the
+// localStorage progress goes in, for each key the database does not have.
+async function claim(db, token, legacy) {
+  // Only what is carried must reach the disk before localStorage lets it go:
+  // the owner's token alone is written again at the next start anyway.
+  const tx = db.transaction([VALUES, META], 'readwrite', legacy.size ? strict : { durability: 'relaxed' });
+  const values = tx.objectStore(VALUES), meta = tx.objectStore(META);
+  const found = new Map();
+  const keys = values.getAllKeys(), texts = values.getAll();
+  const carried = meta.get('carried');
+  meta.put(token, 'owner');
+  carried.onsuccess = () => {
+    keys.result.forEach((key, i) => found.set(String(key), typeof texts.result[i] === 'string' ? texts.result[i] : String(texts.result[i])));
+    if (carried.result) return;
+    for (const [key, text] of legacy) {
+      if (found.has(key) || text === null) continue;
+      values.put(text, key);
+      found.set(key, text);
+    }
+    meta.put(true, 'carried');
+  };
+  await committed(tx);
+  return found;
+}
+
+export function openProgress({
+  indexedDB = () => globalThis.indexedDB,
+  localStorage = () => globalThis.localStorage,
+  onError = () => {},
+  loadTimeout = LOAD_TIMEOUT_MS,
+} = {}) {
+  const token = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
+  const memory = new Map();   // every value the game reads: loaded, then each change
+  const written = new Set();  // keys the game has written this session
+  const pending = new Map();  // key -> when its oldest change not yet committed was made
+  let mode = 'loading';       // then 'saving', 'memory' (never writes) or 'stopped' (another tab plays)
+  let db = null;
+  let writing = false;
+  let saving = true;          // the last write was taken
+  let game = null;            // told when saving stops or works again
+  let taken = () => {};
+  let loaded = null;          // the load, once asked for
+  let measured = 0;
+
+  const told = new Set();
+  const report = (what, error) => {
+    if (told.has(what)) return;
+    told.add(what);
+    onError(`storage: ${what}: ${reason(error)}; progress is kept only while the page is open`);
+  };
+
+  let opening;
+  try {
+    const factory = indexedDB();  // a SecurityError here where the browser refuses it
+    if (!factory) throw new Error('this browser has no IndexedDB');
+    opening = openDatabase(factory);
+  } catch (error) {
+    opening = Promise.reject(error);
+  }
+  opening.then((d) => {
+    d.onversionchange = () => d.close();  // a later build upgrading it: it goes on with memory
+  }, () => {});
+
+  // The module keeps its own copy and its own refused keys: a write of a
+  // value it already holds makes it ask set() again, so its notice follows.
+  function tell() {
+    const key = [...written].pop();
+    if (!game || key === undefined) return;
+    try {
+      game.command(`set ${key} ${memory.get(key)}`);
+    } catch {
+      // a module that stopped has nothing to show
+    }
+  }
+  function setSaving(ok) {
+    if (ok === saving) return;
+    saving = ok;
+    tell();
+  }
+
+  function refused(batch, error) {
+    for (const [key, since] of batch) if (!pending.has(key)) pending.set(key, since);
+    report('cannot write', error);
+    setSaving(false);
+  }
+
+  function flush() {
+    if (writing || !pending.size || mode !== 'saving') return;
+    const batch = new Map(pending);
+    pending.clear();
+    let fenced = false;
+    let tx;
+    try {
+      tx = db.transaction([VALUES, META], 'readwrite', strict);
+      const owner = tx.objectStore(META).get('owner');
+      owner.onsuccess = () => {
+        if (owner.result === token) return;
+        fenced = true;
+        tx.abort();
+      };
+      const values = tx.objectStore(VALUES);
+      for (const key of batch.keys()) values.put(memory.get(key), key);
+    } catch (error) {
+      refused(batch, error);  // the connection was closed under us
+      return;
+    }
+    writing = true;
+    tx.oncomplete = () => {
+      writing = false;
+      // For make bench; the last thousand at most are kept.
+      if (++measured % 1000 === 0) performance.clearMeasures('trivia-store-write');
+      performance.measure('trivia-store-write', { start: Math.min(...batch.values()) });
+      setSaving(true);
+      flush();
+    };
+    tx.onabort = () => {
+      writing = false;
+      if (!fenced) return refused(batch, tx.error);
+      stop();
+      taken();
+    };
+  }
+
+  function stop() {
+    mode = 'stopped';
+    pending.clear();
+  }
+
+  document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && flush());
+
   return {
-    get(key) {
-      if (memory.has(key)) return memory.get(key);
+    token,
+    // The module's two store calls.
+    store: {
+      get: (key) => (memory.has(key) ? memory.get(key) : null),
+      set(key, value) {
+        memory.set(key, value);
+        written.delete(key);
+        written.add(key);
+        if (mode !== 'saving') return false;
+        if (!pending.has(key)) pending.set(key, performance.now());
+        flush();
+        return saving;
+      },
+    },
+
+    // Makes this tab the one that writes and fills the copy, before the game
+    // starts. Never throws: a store that cannot be had leaves the copy empty.
+    // Once only: a second call waits for the first.
+    load() {
+      return loaded || (loaded = load());
+    },
+
+    // A stored value read without taking the progress (the language of a tab that does not play).
+    async peek(key) {
       try {
-        return storage ? storage.getItem(PREFIX + key) : null;
-      } catch (error) {
-        report('cannot read', error);
+        const d = await Promise.race([opening, new Promise((_, no) => setTimeout(no, loadTimeout))]);
+        return await requested(d.transaction(VALUES, 'readonly').objectStore(VALUES).get(key));
+      } catch {
         return null;
       }
     },
-    set(key, value) {
-      try {
-        if (!storage) throw new Error('no localStorage');
-        storage.setItem(PREFIX + key, value);
-        memory.delete(key);
-        return true;
-      } catch (error) {
-        memory.set(key, value);
-        report('cannot write', error);
-        return false;
-      }
+
+    attach(module) {
+      game = module;
+    },
+    // Another tab plays now: nothing more is written from here.
+    stop,
+    // Called when a write finds that another tab has taken the progress.
+    onTaken(callback) {
+      taken = callback;
     },
   };
+
+  async function load() {
+    const local = (() => {
+      try {
+        return localStorage();
+      } catch {
+        return null;  // site data blocked: reading localStorage throws
+      }
+    })();
+    let timer;
+    const late = new Promise((resolve) => { timer = setTimeout(resolve, loadTimeout, 'late'); });
+    const work = opening.then(async (d) => [d, await claim(d, token, local ? legacyValues(local) : new Map())]);
+    try {
+      const result = await Promise.race([work, late]);
+      if (result === 'late') {
+        work.then(([d]) => d.close(), () => {});
+        throw new Error(`no answer in ${loadTimeout / 1000} s`);
+      }
+      [db] = result;
+      for (const [key, text] of result[1]) memory.set(key, text);
+      mode = 'saving';
+      // Carried over and committed: the old copy goes, so it can never come back.
+      // (Should removing fail, "carried" keeps it from being read again.)
+      try {
+        if (local) for (const key of legacyValues(local).keys()) local.removeItem(PREFIX + key);
+      } catch {
+        // kept, and never read
+      }
+    } catch (error) {
+      mode = 'memory';
+      saving = false;
+      report('cannot open the saved progress', error);
+    } finally {
+      clearTimeout(timer);
+    }
+  }
 }

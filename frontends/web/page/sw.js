@@ -4,9 +4,16 @@
 // installed beside the old one while the old game plays, and taking over at
 // the next start (no skipWaiting: a running game is never swapped under the
 // player). The old caches go when the new worker activates.
+//
+// A cached module that fails to start (its bytes damaged on the disk) would
+// fail the same way at every start until the next build: the page then asks
+// for it to be renewed, and the worker checks its copy against the build's
+// SHA-256 of it and, when they differ, fetches a whole one (the player never
+// has to clear the site's data, which would take the progress with it).
 
 const CACHE = 'trivia-dev';
 const FILES = [];
+const SUMS = {};
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
@@ -51,4 +58,32 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   event.respondWith(cached(request));
+});
+
+const hex = (bytes) => [...new Uint8Array(bytes)].map((b) => b.toString(16).padStart(2, '0')).join('');
+const whole = async (response, file) =>
+  !!response && hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())) === SUMS[file];
+
+// The answer the page gets: "renewed" (start again), "whole" (the copy is
+// the build's: the failure is not the cache's), or why it could not be.
+async function renew(file) {
+  if (!SUMS[file]) return 'not a checked file';
+  const cache = await opened();
+  if (await whole(await cache.match(file), file)) return 'whole';
+  let fresh;
+  try {
+    fresh = await fetch(new Request(file, { cache: 'reload' }));
+  } catch {
+    return 'damaged, and the network cannot be reached';
+  }
+  if (!fresh.ok || !(await whole(fresh, file))) return `damaged, and the network's copy is not this build's (${fresh.status})`;
+  await cache.put(file, fresh);
+  return 'renewed';
+}
+
+self.addEventListener('message', (event) => {
+  const file = event.data && event.data.renew;
+  const port = event.ports && event.ports[0];
+  if (typeof file !== 'string' || !port) return;
+  event.waitUntil(renew(file).catch((error) => `not renewed: ${error.message}`).then((answer) => port.postMessage(answer)));
 });

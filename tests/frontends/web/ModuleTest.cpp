@@ -505,3 +505,17 @@ TEST(WebModule, HostLinesComeFirstInTheLog) {
 }
 
 }  // namespace
+
+// The page's one-tab panel speaks each language; a code outside 1..4 (none
+// chosen yet, or a damaged one) speaks English, as every front end does.
+TEST(ModuleTest, PageWordsInEachLanguageAndEnglishForAnyOtherCode) {
+  const std::map<int, std::string> playHere{{1, "Burada oyna"}, {2, "Play here"}, {3, "Jugar aquí"}, {4, "Jouer ici"},
+                                            {0, "Play here"},   {9, "Play here"}};
+  for (const auto& [dil, button] : playHere) {
+    const json words = json::parse(web::Module::pageWords(dil));
+    EXPECT_EQ(words.at("playHere"), button) << dil;
+    for (const char* key : {"openElsewhere", "takenElsewhere"})
+      EXPECT_FALSE(words.at(key).get<std::string>().empty()) << dil << " " << key;
+  }
+  EXPECT_EQ(json::parse(web::Module::pageWords(1)).at("openElsewhere"), "Oyun başka bir sekmede açık.");
+}

@@ -1,0 +1,139 @@
+// One game at a time, in tabs too, as one copy plays on a data folder on the
+// desktop. The tab that plays holds the Web Lock "trivia-progress" for its
+// life. A tab that finds it held does not start its game: it says that the
+// game is open in another tab, with a button to play here instead, which
+// steals the lock. The tab it was stolen from stops at once (no more game
+// time, no sound, no writes) and says so, with the same button; pressing it
+// there takes the progress back and starts afresh from what is stored.
+//
+// Where there are no Web Locks, the newest tab plays and tells the others
+// over a BroadcastChannel. Either way the store's owner token (storage.js)
+// is what keeps an older tab from writing: its next write finds another
+// owner, is dropped, and stops it too.
+
+const LOCK = 'trivia-progress';
+const CHANNEL = 'trivia-tabs';
+
+// The panel's words, in the stored language, from the module (engine/ui/FrontWords.h).
+const LANGUAGES = { 1: 'tr', 2: 'en', 3: 'es', 4: 'fr' };
+function wordsFor(game, dil) {
+  const ex = game.exports;
+  const length = ex.trivia_words(Number(dil) || 0);
+  const words = JSON.parse(new TextDecoder().decode(new Uint8Array(ex.memory.buffer, ex.trivia_out_ptr(), length)));
+  return { ...words, lang: LANGUAGES[Number(dil)] || 'en' };
+}
+
+function locks() {
+  try {
+    return navigator.locks && typeof navigator.locks.request === 'function' ? navigator.locks : null;
+  } catch {
+    return null;
+  }
+}
+
+// Shows the panel and waits for its button.
+function panel(words, why) {
+  const dialog = document.getElementById('tabs');
+  const text = document.getElementById('tabs-text');
+  const button = document.getElementById('tabs-play');
+  dialog.lang = words.lang;
+  text.textContent = words[why];
+  button.textContent = words.playHere;
+  // Escape would close a modal dialog: here it leaves the game where it is.
+  dialog.oncancel = (event) => event.preventDefault();
+  if (!dialog.open) dialog.showModal();
+  button.focus();
+  return new Promise((pressed) => {
+    button.onclick = () => {
+      button.onclick = null;
+      dialog.close();
+      pressed();
+    };
+  });
+}
+
+// The tab rule around the progress (storage.js's openProgress). Call at once:
+// the lock is asked for while the module compiles.
+export function oneTab(progress) {
+  const lockManager = locks();
+  let playing = false;      // this tab's game has the progress
+  let stopped = false;
+  let stopGame = () => {};
+  let game = null;          // the module, for the panel's words
+
+  // Resolves true once held (the lock then stays until the page goes),
+  // false when another tab holds it and `options` does not wait or steal.
+  const take = (options) => new Promise((granted) => {
+    let held = false;
+    lockManager.request(LOCK, options, (lock) => {
+      if (!lock) return granted(false);
+      held = true;
+      granted(true);
+      return new Promise(() => {});
+    }).catch(() => {
+      // Stolen (AbortError); or refused, as with site data blocked: each tab then plays from memory alone.
+      if (held) playingElsewhere();
+      else granted(true);
+    });
+  });
+  const first = lockManager ? take({ ifAvailable: true }) : Promise.resolve(true);
+  // Held: the progress loads at once, while the module still compiles.
+  first.then((mine) => mine && progress.load());
+
+  let channel = null;
+  try {
+    channel = new BroadcastChannel(CHANNEL);
+    channel.onmessage = (event) => {
+      if (playing && event.data && event.data.playing && event.data.playing !== progress.token) playingElsewhere();
+    };
+  } catch {
+    // no channel: the owner token alone stops an older tab, at its next write
+  }
+
+  function playingElsewhere() {
+    if (stopped) return;
+    stopped = true;
+    progress.stop();
+    stopGame();
+    if (game) takeBack();
+  }
+  let offered = false;
+  function takeBack() {
+    if (offered) return;
+    offered = true;
+    panel(wordsFor(game, progress.store.get('dil')), 'takenElsewhere').then(async () => {
+      if (lockManager) await take({ steal: true });
+      // This tab's game holds what it had when it stopped: the stored values are newer.
+      location.reload();
+    });
+  }
+  progress.onTaken(playingElsewhere);
+
+  return {
+    // Resolves once this tab plays on the loaded progress; until then, if
+    // another tab plays, the panel says so and waits for its button. Taken
+    // over while it was still starting, this tab never plays.
+    async play(module) {
+      game = module;
+      const never = () => {
+        takeBack();
+        return new Promise(() => {});
+      };
+      if (stopped) return never();
+      if (!(await first)) {
+        await panel(wordsFor(game, await progress.peek('dil')), 'openElsewhere');
+        await take({ steal: true });
+      }
+      if (stopped) return never();
+      await progress.load();
+      if (stopped) return never();
+      playing = true;
+      if (channel) channel.postMessage({ playing: progress.token });
+    },
+    // What stops this tab's game when another takes over (at once if it already has).
+    onStop(stop) {
+      stopGame = stop;
+      if (stopped) stop();
+    },
+  };
+}
