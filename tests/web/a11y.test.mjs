@@ -5,7 +5,7 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { launch, openGame, tap, waitFor, sel, tapUntilAdvert, answerBook } from './harness.mjs';
+import { launch, openGame, tap, waitFor, sel, tapUntilAdvert, answerBook, putStore } from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -134,10 +134,7 @@ test('the back and close buttons, the gold and the titles are said in the player
   ];
   for (const c of cases) {
     const page = await openGame(browser.context, browser.url);
-    await page.evaluate((d) => {
-      localStorage.setItem('trivia.dil', d);
-      localStorage.setItem('trivia.altin', '100');
-    }, c.dil);
+    await putStore(page, { dil: c.dil, altin: '100' });
     await page.reload();
     await waitFor(page, 'Canvas/Market');
     await tap(page, 'Canvas/Market');

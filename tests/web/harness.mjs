@@ -156,6 +156,13 @@ export async function putStore(page, values) {
     await new Promise((ok, no) => { tx.oncomplete = ok; tx.onabort = () => no(tx.error); });`, values);
 }
 
+// Waits until the gold balance on screen reads `gold` (its visible line: the
+// label also holds what a screen reader says, "120 gold").
+export async function goldShows(page, gold, timeout = 10000) {
+  await page.waitForFunction(([s, g]) => document.querySelector(`${s} .line`)?.textContent.trim() === g,
+    [sel('Canvas/UstBar/Altin/Miktar'), String(gold)], { timeout });
+}
+
 // Waits until the stored progress holds these values.
 export async function stored(page, values, timeout = 10000) {
   const end = Date.now() + timeout;

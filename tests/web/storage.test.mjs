@@ -5,7 +5,7 @@
 
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, tap, waitFor, shown, store, stored, putStore, sel, tapUntilAdvert, until, drawnIndices, correctLetter, watch } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, store, stored, putStore, sel, goldShows, tapUntilAdvert, until, drawnIndices, correctLetter, watch } from './harness.mjs';
 
 let browser;
 beforeEach(async () => {
@@ -114,8 +114,7 @@ test('a browser that refuses writes: the game says so on screen, plays on, keeps
   await tap(page, 'Canvas/Levels');
   await tap(page, 'Canvas/Levels/Level1');
   // The balance as it shows (a screen reader hears it with its unit).
-  await page.waitForFunction((s) => document.querySelector(`${s} .line`)?.textContent.trim() === '120',
-    sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
+  await goldShows(page, 120);
   assert.equal(await page.$eval(notice, (el) => el.hidden), false, 'still not saving');
   assert.equal((await store(page)).altin, null);
 
@@ -154,8 +153,7 @@ test('progress of an older build in localStorage is carried over once, then no l
   assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Jugar');
   await toLevels(page);
   await tap(page, 'Canvas/Levels/Level1');
-  await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === '345',
-    sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
+  await goldShows(page, 345);
   const after = { ...carried, level: '1' };  // the level just chosen
   assert.deepEqual(await stored(page, after), after);
   assert.deepEqual(page.errors, []);
@@ -196,8 +194,7 @@ test('whatever the browser refuses, the game starts, plays a question from memor
     await tap(page, 'Canvas/Levels/Level1');
     await until(() => drawnIndices(page).length > 0);
     await tap(page, `Canvas/SoruSistemi/${correctLetter(drawnIndices(page)[0])}`, { interactable: true });
-    await page.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === '102',
-      sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
+    await goldShows(page, 102);
     assert.equal(await page.$eval(notice, (el) => el.hidden), false, `${what}: still not saving`);
     assert.deepEqual(page.errors, [], what);
     await browser.close();

@@ -5,7 +5,7 @@
 
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, tap, waitFor, shown, stored, tapUntilAdvert, watch, sel } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, stored, tapUntilAdvert, watch, sel, goldShows } from './harness.mjs';
 
 let browser;
 beforeEach(async () => {
@@ -60,7 +60,7 @@ test('a second tab is told the game plays elsewhere; taking over, and taking bac
   await tap(a, 'Canvas/Play');
   await tap(a, 'Canvas/Levels');
   await tap(a, 'Canvas/Levels/Level1');
-  await a.waitForFunction((s) => document.querySelector(s)?.textContent.trim() === '160', sel('Canvas/UstBar/Altin/Miktar'), { timeout: 10000 });
+  await goldShows(a, 160);
   assert.deepEqual([...a.errors, ...b.errors], []);
 });
 
