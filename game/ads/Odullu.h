@@ -5,9 +5,10 @@
 // The SDK raises the earned-reward notification on its own thread. The
 // subscription only posts the work to the main thread; there the reward goes
 // to the market's stored balance (market scene) or to the level game's
-// running balance (through `sk`, the level controller as an OdulAlan). A reward earned after this placement is gone
-// (its scene was left while the advert played) still reaches the stored
-// balance: an earned reward is never lost.
+// running balance (through `sk`, the level controller as an OdulAlan). A
+// reward earned after this placement is gone (its scene was left while the
+// advert played) goes to the running balance of the scene shown then, if it
+// keeps one, or else to the stored balance: an earned reward is never lost.
 
 #include <memory>
 
