@@ -52,6 +52,10 @@ void Odullu::RequestRewarded() {
   rewardedAd->load(eng::ads::AdRequest::Builder().build());
 }
 
+bool Odullu::yükleniyor() const {
+  return rewardedAd && rewardedAd->state() == eng::ads::AdState::Loading;
+}
+
 void Odullu::ReklamGoster() {
   if (!rewardedAd || !rewardedAd->isLoaded()) return;
   rewardedAd->show();

@@ -22,6 +22,9 @@ class Odullu : public eng::Component {
 
   void RequestRewarded();
   void ReklamGoster();
+  // Its advert is still loading: a show request now would do nothing, and
+  // one made once it has loaded would show it.
+  bool yükleniyor() const;
   // Main thread only. The sender and the reward record are not read: every
   // earned reward is worth the same 20 gold.
   void HandleUserEarnedReward(const void* sender, const eng::ads::Reward& reward);

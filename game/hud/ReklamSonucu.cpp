@@ -1,5 +1,6 @@
 #include "game/hud/ReklamSonucu.h"
 
+#include "game/ads/Odullu.h"
 #include "game/data/Keys.h"
 
 namespace {
@@ -7,6 +8,17 @@ constexpr double kNotSüresi = 2.0;  // seconds a note stays
 }
 
 void ReklamSonucu::ReklamIstendi() {
+  if (yüklenmeyiBekliyor_) return;  // one tap already waits for this advert
+  if (odullu && yükleniyorNotu && !engine().ads().showing() && odullu->yükleniyor()) {
+    yüklenmeyiBekliyor_ = true;
+    göster(nullptr);
+    yükleniyorNotu->setActive(true);
+    return;
+  }
+  izlenirse();
+}
+
+void ReklamSonucu::izlenirse() {
   const eng::ads::Ad* ekranda = engine().ads().showing();
   if (ekranda && ekranda->kind() == eng::ads::AdKind::Rewarded) {
     bekliyor_ = true;
@@ -19,6 +31,15 @@ void ReklamSonucu::ReklamIstendi() {
 }
 
 void ReklamSonucu::frame() {
+  if (yüklenmeyiBekliyor_ && !odullu->yükleniyor()) {
+    // The load has ended: loaded, the placement now shows it; failed, it
+    // does nothing and "No advert" is said.
+    yüklenmeyiBekliyor_ = false;
+    yükleniyorNotu->setActive(false);
+    odullu->ReklamGoster();
+    izlenirse();
+    return;
+  }
   if (!bekliyor_ || engine().ads().showing()) return;
   if (!kapandı_) {
     kapandı_ = true;  // the reward, if earned, is stored by the end of this frame
@@ -30,7 +51,7 @@ void ReklamSonucu::frame() {
 }
 
 void ReklamSonucu::göster(eng::Object* not_) {
-  for (eng::Object* o : {ödülNotu, kapandıNotu, yokNotu})
+  for (eng::Object* o : {ödülNotu, kapandıNotu, yokNotu, yükleniyorNotu})
     if (o) o->setActive(o == not_);
   if (!not_) return;
   silinme_ = engine().time() + kNotSüresi;
@@ -48,6 +69,10 @@ void ReklamSonucu::describe(eng::Bind<ReklamSonucu>& b) {
   b.field("ödülNotu", &ReklamSonucu::ödülNotu)
       .field("kapandıNotu", &ReklamSonucu::kapandıNotu)
       .field("yokNotu", &ReklamSonucu::yokNotu)
+      .field("odullu", &ReklamSonucu::odullu)
+      .optional()  // the level play scene's button does not wait
+      .field("yükleniyorNotu", &ReklamSonucu::yükleniyorNotu)
+      .optional()
       .action("ReklamIstendi", &ReklamSonucu::ReklamIstendi)
       .method("NotlarıSil", &ReklamSonucu::NotlarıSil);
 }
