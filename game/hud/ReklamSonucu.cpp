@@ -8,8 +8,14 @@ constexpr double kNotSüresi = 2.0;  // seconds a note stays
 }
 
 void ReklamSonucu::ReklamIstendi() {
+  if (engine().ads().showing()) {
+    // This tap found the advert loaded: whatever an older tap waited for is here.
+    beklemeyiBitir();
+    izlenirse();
+    return;
+  }
   if (yüklenmeyiBekliyor_) return;  // one tap already waits for this advert
-  if (odullu && yükleniyorNotu && !engine().ads().showing() && odullu->yükleniyor()) {
+  if (odullu && yükleniyorNotu && odullu->yükleniyor()) {
     yüklenmeyiBekliyor_ = true;
     göster(nullptr);
     yükleniyorNotu->setActive(true);
@@ -34,8 +40,7 @@ void ReklamSonucu::frame() {
   if (yüklenmeyiBekliyor_ && !odullu->yükleniyor()) {
     // The load has ended: loaded, the placement now shows it; failed, it
     // does nothing and "No advert" is said.
-    yüklenmeyiBekliyor_ = false;
-    yükleniyorNotu->setActive(false);
+    beklemeyiBitir();
     odullu->ReklamGoster();
     izlenirse();
     return;
@@ -48,6 +53,12 @@ void ReklamSonucu::frame() {
   bekliyor_ = false;
   kapandı_ = false;
   göster(engine().store().read(anahtar::altin) > altınÖnce_ ? ödülNotu : kapandıNotu);
+}
+
+void ReklamSonucu::beklemeyiBitir() {
+  if (!yüklenmeyiBekliyor_) return;
+  yüklenmeyiBekliyor_ = false;
+  yükleniyorNotu->setActive(false);
 }
 
 void ReklamSonucu::göster(eng::Object* not_) {

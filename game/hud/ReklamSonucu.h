@@ -42,6 +42,7 @@ class ReklamSonucu : public eng::Component {
   void NotlarıSil();
   void göster(eng::Object* not_);
   void izlenirse();  // after a show request: waits for the advert if it is on screen
+  void beklemeyiBitir();
 
   bool yüklenmeyiBekliyor_ = false;  // a tap waits for the placement's load
 

@@ -101,6 +101,20 @@ TEST(MarketTest, ATapWhileTheAdvertLoadsWaitsForItUnderTheLoadingNote) {
   }
 }
 
+// A player who taps again and again while the advert loads: the tap that
+// finds it loaded shows it, and the tap that waited asks for nothing more.
+TEST(MarketTest, TapsUntilTheAdvertShowsShowItOnceAndEarnOneReward) {
+  Market m(100);
+  int kare = 0;
+  for (; kare < 120 && !m.g.ads().showing(); ++kare) m.g.tap(kIzle);
+  ASSERT_LT(kare, 120) << "no advert showed";
+  EXPECT_FALSE(m.g.shown("Canvas/ReklamNotlari/Yukleniyor"));
+  m.g.ads().finishShowing(true);
+  m.g.wait(3.0);  // the next advert loads meanwhile
+  EXPECT_EQ(m.g.ads().showing(), nullptr) << "a second advert showed without a tap";
+  EXPECT_EQ(m.g.store().read("altin"), 120);
+}
+
 TEST(MarketTest, TwoShowRequestsInQuickSuccessionShowOneAdvert) {
   Market m(0);
   m.g.wait(1.0);
