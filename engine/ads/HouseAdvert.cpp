@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"  // Required for: Engine::kMaxFrameSeconds
-
 namespace eng::ads {
 
 namespace {
@@ -52,7 +50,7 @@ bool HouseAdvert::run(Sdk& sdk, double seconds) {
     elapsed_ = 0;
   } else {
     // (Written so that a step that is not a number counts as none.)
-    elapsed_ += seconds > 0 ? std::min(seconds, Engine::kMaxFrameSeconds) : 0.0;
+    elapsed_ += seconds > 0 ? std::min(seconds, kMaxFrameSeconds) : 0.0;
   }
   if (ad->kind() == AdKind::Rewarded && at(ad->kind(), elapsed_).remaining <= 0) {
     sdk.finishShowing(true);

@@ -9,7 +9,7 @@
 //   under an advert. A new advert starts from 0 with the frame that first
 //   shows it.
 // - One step counts at most as much as a frame of game time does
-//   (Engine::kMaxFrameSeconds): a stall, a dragged or minimised window or a
+//   (kMaxFrameSeconds): a stall, a dragged or minimised window or a
 //   suspended terminal is not time the player spent watching, so it neither
 //   earns a reward nor opens the close button.
 // - An interstitial may be closed once it has run kCloseAfter seconds; it

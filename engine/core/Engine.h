@@ -56,7 +56,6 @@ struct FrameInput {
 
 class Engine {
  public:
-  static constexpr double kMaxFrameSeconds = 1.0 / 3.0;
   static constexpr FrameInput kNoInput{};
 
   Engine(Services services, std::vector<SceneEntry> scenes);

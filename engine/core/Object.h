@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Types.h"
-#include "engine/ui/Widgets.h"
+#include "engine/core/Widgets.h"
 
 namespace eng {
 

@@ -7,6 +7,10 @@ namespace eng {
 inline constexpr float kCanvasWidth = 1080.0f;
 inline constexpr float kCanvasHeight = 1920.0f;
 
+// The most game time one frame counts: a stall, a dragged window or a
+// suspended terminal is not time the player spent playing or watching.
+inline constexpr double kMaxFrameSeconds = 1.0 / 3.0;
+
 struct Vec2 {
   float x = 0, y = 0;
 };

@@ -1,5 +1,6 @@
 #include "frontends/driver/Driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -69,6 +70,8 @@ nlohmann::json jsonOf(const eng::FieldValue& value) {
       value);
 }
 
+std::string jsonLine(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
 nlohmann::json describe(const eng::Object& o) {
   nlohmann::json j;
   j["path"] = o.path();
@@ -94,13 +97,185 @@ nlohmann::json describe(const eng::Object& o) {
   return j;
 }
 
+// One command: its name, its arguments as `help` shows them, what it does,
+// and how. A command answers with its result lines and returns "" for ok or
+// the reason it failed. The list is the protocol: `help` prints it, and the
+// README shows the same lines (tests/scripts/driver_protocol.sh holds them
+// together).
+struct Session {
+  eng::Host& host;
+  const ShotFn& shot;
+  void frames(long n) const {
+    for (long i = 0; i < n; ++i) host.engine().frame(kFrameSeconds);
+  }
+};
+
+struct Command {
+  const char* name;
+  const char* args;
+  const char* does;
+  std::string (*run)(const Session& s, const std::string& arg, std::ostream& out);
+};
+
+std::string helpText();
+
+const Command kCommands[] = {
+    {"help", "", "lists these commands",
+     [](const Session&, const std::string&, std::ostream& out) {
+       out << helpText();
+       return std::string();
+     }},
+    {"quit", "", "ends the session", [](const Session&, const std::string&, std::ostream&) { return std::string(); }},
+    {"scene", "", "the current scene's build index and name",
+     [](const Session& s, const std::string&, std::ostream& out) {
+       out << s.host.engine().sceneIndex() << " " << s.host.engine().sceneName() << "\n";
+       return std::string();
+     }},
+    {"frames", "N", "runs N frames of 1/60 s",
+     [](const Session& s, const std::string& arg, std::ostream&) {
+       long n = 0;
+       if (!parse(arg, n) || n < 0 || n > kMaxFrames) return "frames takes a count 0.." + std::to_string(kMaxFrames);
+       s.frames(n);
+       return std::string();
+     }},
+    {"wait", "S", "runs the frames of S seconds, rounded up",
+     [](const Session& s, const std::string& arg, std::ostream&) {
+       double seconds = 0;
+       std::istringstream is(arg);
+       if (!(is >> seconds) || !is.eof() || !(seconds >= 0) || seconds * 60 > kMaxFrames)
+         return std::string("wait takes seconds, 0 or more");
+       s.frames(static_cast<long>(std::ceil(seconds * 60 - 1e-9)));
+       return std::string();
+     }},
+    {"tap", "PATH", "one frame with a tap on the centre of the shown object at PATH",
+     [](const Session& s, const std::string& arg, std::ostream&) {
+       auto& engine = s.host.engine();
+       eng::Object* o = engine.find(arg);
+       if (!o || !o->activeInHierarchy()) return "no shown object at \"" + arg + "\"";
+       engine.frame(kFrameSeconds, {o->canvasRect().centre(), false});
+       return std::string();
+     }},
+    {"key", "back", "one frame with the back key down",
+     [](const Session& s, const std::string& arg, std::ostream&) {
+       if (arg != "back") return std::string("the only key is \"back\"");
+       auto& engine = s.host.engine();
+       engine.frame(kFrameSeconds, eng::keyInput(engine, eng::GameKey::back()));
+       return std::string();
+     }},
+    {"load", "N", "loads the scene of build index N, then runs one frame",
+     [](const Session& s, const std::string& arg, std::ostream&) {
+       auto& engine = s.host.engine();
+       int n = 0;
+       if (!parse(arg, n) || n < 0 || n >= engine.sceneCount())
+         return "load takes a build index 0.." + std::to_string(engine.sceneCount() - 1);
+       engine.requestScene(n);
+       s.frames(1);
+       return std::string();
+     }},
+    {"dump", "", "one JSON line for each object of the scene",
+     [](const Session& s, const std::string&, std::ostream& out) {
+       s.host.engine().forEachObject([&](eng::Object& o) { out << jsonLine(describe(o)) << "\n"; });
+       return std::string();
+     }},
+    {"field", "TARGET NAME", "a component's field as JSON; TARGET is a type, or PATH:Type",
+     [](const Session& s, const std::string& arg, std::ostream& out) {
+       auto cut = arg.rfind(' ');
+       if (cut == std::string::npos) return std::string("field takes a target and a field name");
+       std::string target = arg.substr(0, cut), name = arg.substr(cut + 1);
+       std::string path, type = target;
+       if (auto colon = target.rfind(':'); colon != std::string::npos) {
+         path = target.substr(0, colon);
+         type = target.substr(colon + 1);
+       }
+       auto& engine = s.host.engine();
+       eng::Component* found = nullptr;
+       if (!path.empty()) {
+         if (eng::Object* o = engine.find(path)) found = o->component(type);
+       } else {
+         engine.forEachObject([&](eng::Object& o) {
+           if (!found) found = o.component(type);
+         });
+       }
+       if (!found) return "no " + type + " component" + (path.empty() ? "" : " at \"" + path + "\"");
+       const eng::FieldInfo* f = found->type().field(name);
+       if (!f) return type + " has no field \"" + name + "\"";
+       out << jsonLine(jsonOf(f->get(*found))) << "\n";
+       return std::string();
+     }},
+    {"store", "", "every stored value, as KEY=VALUE",
+     [](const Session& s, const std::string&, std::ostream& out) {
+       for (std::string_view key : anahtar::hepsi) out << key << "=" << s.host.store().read(key) << "\n";
+       return std::string();
+     }},
+    {"set", "KEY VALUE", "stores the 32-bit integer VALUE under KEY",
+     [](const Session& s, const std::string& arg, std::ostream&) {
+       auto cut = arg.find(' ');
+       int32_t value = 0;
+       if (cut == std::string::npos || cut == 0 || !parse(std::string_view(arg).substr(cut + 1), value))
+         return std::string("set takes a key and a 32-bit integer");
+       s.host.store().write(arg.substr(0, cut), value);
+       return std::string();
+     }},
+    {"log", "", "the log's lines since the last log",
+     [](const Session& s, const std::string&, std::ostream& out) {
+       for (auto& l : s.host.log().take()) out << l << "\n";
+       return std::string();
+     }},
+    {"sound", "", "the listener volume, then each clip played since the last sound",
+     [](const Session& s, const std::string&, std::ostream& out) {
+       out << "volume " << number(s.host.audio().listenerVolume()) << "\n";
+       for (auto& p : s.host.audio().take()) out << "played " << p.clip << " " << number(p.volume) << "\n";
+       return std::string();
+     }},
+    {"platform", "", "each address opened and quit asked for since the last platform",
+     [](const Session& s, const std::string&, std::ostream& out) {
+       for (auto& r : s.host.platform().take())
+         out << (r.kind == eng::Platform::Request::Open ? "opened " + r.address : std::string("quit")) << "\n";
+       return std::string();
+     }},
+    {"camera", "", "the camera's aspect",
+     [](const Session& s, const std::string&, std::ostream& out) {
+       out << "aspect " << number(s.host.engine().cameraAspect()) << "\n";
+       return std::string();
+     }},
+    {"ads", "", "the kind and state of each advert alive",
+     [](const Session& s, const std::string&, std::ostream& out) {
+       for (auto& ad : s.host.ads().alive())
+         out << eng::ads::kindName(ad->kind()) << " " << eng::ads::stateName(ad->state()) << "\n";
+       return std::string();
+     }},
+    {"ad", "watch|close", "ends the advert on screen, watched to the end or closed, then runs one frame",
+     [](const Session& s, const std::string& arg, std::ostream&) {
+       if (arg != "watch" && arg != "close") return std::string("ad takes \"watch\" or \"close\"");
+       if (!s.host.ads().showing()) return std::string("no advert on screen");
+       s.host.ads().finishShowing(arg == "watch");
+       s.frames(1);
+       return std::string();
+     }},
+    {"shot", "FILE", "writes a PNG of the current frame to FILE",
+     [](const Session& s, const std::string& arg, std::ostream&) {
+       if (arg.empty()) return std::string("shot takes a file name");
+       std::string why = "this build has no window to draw a shot with";
+       if (!s.shot || !s.shot(s.host, arg, why)) return why;
+       return std::string();
+     }},
+};
+
+// One line a command: its name and arguments in a column, then what it does.
+std::string helpText() {
+  std::string out;
+  for (const Command& c : kCommands) {
+    std::string usage = c.name;
+    if (*c.args) usage += std::string(" ") + c.args;
+    usage.resize(std::max<std::size_t>(usage.size() + 2, 20), ' ');
+    out += usage + c.does + "\n";
+  }
+  return out;
+}
+
 }  // namespace
 
 Driver::Driver(eng::Host& host, ShotFn shot) : host_(host), shot_(std::move(shot)) {}
-
-void Driver::frames(int n) {
-  for (int i = 0; i < n; ++i) host_.engine().frame(kFrameSeconds);
-}
 
 int Driver::run(std::istream& in, std::ostream& out) {
   std::string line;
@@ -113,7 +288,6 @@ int Driver::run(std::istream& in, std::ostream& out) {
 }
 
 bool Driver::command(const std::string& line, std::ostream& out) {
-  auto& engine = host_.engine();
   std::string_view rest(line);
   while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   if (rest.empty()) return true;
@@ -121,111 +295,15 @@ bool Driver::command(const std::string& line, std::ostream& out) {
   std::string cmd(rest.substr(0, space));
   std::string arg = space == std::string_view::npos ? "" : std::string(rest.substr(space + 1));
   while (!arg.empty() && arg.back() == ' ') arg.pop_back();
-  auto error = [&](const std::string& why) { out << "error: " << why << "\n"; };
-  auto ok = [&] { out << "ok\n"; };
 
-  if (cmd == "quit") {
-    ok();
-    return false;
-  } else if (cmd == "scene") {
-    out << engine.sceneIndex() << " " << engine.sceneName() << "\n";
-    ok();
-  } else if (cmd == "frames" || cmd == "wait") {
-    long n = 0;
-    if (cmd == "frames") {
-      if (!parse(arg, n) || n < 0 || n > kMaxFrames) return error("frames takes a count 0.." + std::to_string(kMaxFrames)), true;
-    } else {
-      double s = 0;
-      std::istringstream is(arg);
-      if (!(is >> s) || !is.eof() || !(s >= 0) || s * 60 > kMaxFrames) return error("wait takes seconds, 0 or more"), true;
-      n = static_cast<long>(std::ceil(s * 60 - 1e-9));
-    }
-    frames(static_cast<int>(n));
-    ok();
-  } else if (cmd == "tap") {
-    eng::Object* o = engine.find(arg);
-    if (!o || !o->activeInHierarchy()) return error("no shown object at \"" + arg + "\""), true;
-    engine.frame(kFrameSeconds, {o->canvasRect().centre(), false});
-    ok();
-  } else if (cmd == "key") {
-    if (arg != "back") return error("the only key is \"back\""), true;
-    engine.frame(kFrameSeconds, eng::keyInput(engine, eng::GameKey::back()));
-    ok();
-  } else if (cmd == "load") {
-    int n = 0;
-    if (!parse(arg, n) || n < 0 || n >= engine.sceneCount())
-      return error("load takes a build index 0.." + std::to_string(engine.sceneCount() - 1)), true;
-    engine.requestScene(n);
-    frames(1);
-    ok();
-  } else if (cmd == "dump") {
-    engine.forEachObject([&](eng::Object& o) { out << describe(o).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n"; });
-    ok();
-  } else if (cmd == "field") {
-    auto cut = arg.rfind(' ');
-    if (cut == std::string::npos) return error("field takes a target and a field name"), true;
-    std::string target = arg.substr(0, cut), name = arg.substr(cut + 1);
-    std::string path, type = target;
-    if (auto colon = target.rfind(':'); colon != std::string::npos) {
-      path = target.substr(0, colon);
-      type = target.substr(colon + 1);
-    }
-    eng::Component* found = nullptr;
-    if (!path.empty()) {
-      if (eng::Object* o = engine.find(path)) found = o->component(type);
-    } else {
-      engine.forEachObject([&](eng::Object& o) {
-        if (!found) found = o.component(type);
-      });
-    }
-    if (!found) return error("no " + type + " component" + (path.empty() ? "" : " at \"" + path + "\"")), true;
-    const eng::FieldInfo* f = found->type().field(name);
-    if (!f) return error(type + " has no field \"" + name + "\""), true;
-    out << jsonOf(f->get(*found)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    ok();
-  } else if (cmd == "store") {
-    for (std::string_view key : anahtar::hepsi) out << key << "=" << host_.store().read(key) << "\n";
-    ok();
-  } else if (cmd == "set") {
-    auto cut = arg.find(' ');
-    int32_t value = 0;
-    if (cut == std::string::npos || cut == 0 || !parse(std::string_view(arg).substr(cut + 1), value))
-      return error("set takes a key and a 32-bit integer"), true;
-    host_.store().write(arg.substr(0, cut), value);
-    ok();
-  } else if (cmd == "log") {
-    for (auto& l : host_.log().take()) out << l << "\n";
-    ok();
-  } else if (cmd == "sound") {
-    out << "volume " << number(host_.audio().listenerVolume()) << "\n";
-    for (auto& p : host_.audio().take()) out << "played " << p.clip << " " << number(p.volume) << "\n";
-    ok();
-  } else if (cmd == "platform") {
-    for (auto& r : host_.platform().take())
-      out << (r.kind == eng::Platform::Request::Open ? "opened " + r.address : std::string("quit")) << "\n";
-    ok();
-  } else if (cmd == "camera") {
-    out << "aspect " << number(engine.cameraAspect()) << "\n";
-    ok();
-  } else if (cmd == "ads") {
-    for (auto& ad : host_.ads().alive())
-      out << eng::ads::kindName(ad->kind()) << " " << eng::ads::stateName(ad->state()) << "\n";
-    ok();
-  } else if (cmd == "ad") {
-    if (arg != "watch" && arg != "close") return error("ad takes \"watch\" or \"close\""), true;
-    if (!host_.ads().showing()) return error("no advert on screen"), true;
-    host_.ads().finishShowing(arg == "watch");
-    frames(1);
-    ok();
-  } else if (cmd == "shot") {
-    if (arg.empty()) return error("shot takes a file name"), true;
-    std::string why = "this build has no window to draw a shot with";
-    if (!shot_ || !shot_(host_, arg, why)) return error(why), true;
-    ok();
-  } else {
-    error("unknown command \"" + cmd + "\"");
+  const Command* c = std::find_if(std::begin(kCommands), std::end(kCommands), [&](auto& k) { return cmd == k.name; });
+  if (c == std::end(kCommands)) {
+    out << "error: unknown command \"" << cmd << "\"\n";
+    return true;
   }
-  return true;
+  const std::string why = c->run(Session{host_, shot_}, arg, out);
+  out << (why.empty() ? std::string("ok") : "error: " + why) << "\n";
+  return why.empty() ? cmd != "quit" : true;
 }
 
 }  // namespace driver

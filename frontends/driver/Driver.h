@@ -24,11 +24,10 @@ class Driver {
 
   // Runs commands until "quit" or the end of input; returns the exit code.
   int run(std::istream& in, std::ostream& out);
-  // Runs one command line; returns false after "quit".
+  // Runs one command line; returns false after "quit". `help` lists them.
   bool command(const std::string& line, std::ostream& out);
 
  private:
-  void frames(int n);
   eng::Host& host_;
   ShotFn shot_;
 };

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "tools/imagegen/Catalog.h"
+#include "content/Images.h"
+#include "frontends/sdl/FrameSweep.h"
 
 namespace window {
 
@@ -119,7 +120,7 @@ const ImageCache::Source& ImageCache::source(const std::string& name) {
       stretch(prev, {0, 0, prev->w, prev->h}, half, {0, 0, half->w, half->h});
       src.levels.push_back(half);
     }
-    if (const auto* image = imagegen::findImage(name); image && image->slice > 0)
+    if (const auto* image = assets::findImage(name); image && image->slice > 0)
       src.slice = static_cast<float>(image->slice) * full->w / image->width;  // an authored file of another size keeps the proportion
   } else {
     host_.log().line("window: no image asset \"" + name + "\" (images/" + name + ".png" +
@@ -144,10 +145,7 @@ ImageCache::Sized ImageCache::get(const std::string& name, int w, int h, float p
   }
   const Key key{name, outW, outH, corner,
                 static_cast<Uint32>(rgba.r) << 24 | rgba.g << 16 | rgba.b << 8 | rgba.a};
-  if (auto it = sized_.find(key); it != sized_.end()) {
-    it->second.used = frame_;
-    return it->second.sized;
-  }
+  if (const auto* drawn = findDrawn(sized_, key, frame_)) return drawn->sized;
 
   Sized sized;
   SDL_Surface* out = blank(outW, outH, format_);
@@ -180,13 +178,8 @@ ImageCache::Sized ImageCache::get(const std::string& name, int w, int h, float p
 }
 
 void ImageCache::sweep() {
-  ++frame_;
-  if (frame_ < kKeepFrames) return;
-  const uint64_t oldest = frame_ - kKeepFrames;
-  std::erase_if(sized_, [&](auto& kv) {
-    if (kv.second.used >= oldest) return false;
-    if (kv.second.sized.texture) SDL_DestroyTexture(kv.second.sized.texture);
-    return true;
+  dropUndrawn(sized_, ++frame_, kKeepFrames, [](Entry& e) {
+    if (e.sized.texture) SDL_DestroyTexture(e.sized.texture);
   });
 }
 

@@ -7,7 +7,7 @@
 // fastest (a tint or a stretch at draw time takes it off its fast path), and a
 // shot looks exactly like the window.
 //
-// A nine-slice image (see tools/imagegen/Catalog.h) stretches its middle and
+// A nine-slice image (see content/Images.h) stretches its middle and
 // keeps its corners at their size in canvas units; any other image keeps its
 // shape, fitted into the rect. Sizes not drawn for a few frames are dropped,
 // so an image whose size is animated does not pile them up.

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "frontends/sdl/Fonts.h"
+#include "frontends/sdl/FrameSweep.h"
 
 namespace window {
 
@@ -76,10 +77,7 @@ bool TextCache::load(const FontFiles& files, std::string& why) {
 
 TTF_Font* TextCache::face(int px, bool bold) {
   auto key = std::make_pair(px, bold);
-  if (auto it = faces_.find(key); it != faces_.end()) {
-    it->second.used = frame_;
-    return it->second.font;
-  }
+  if (const auto* drawn = findDrawn(faces_, key, frame_)) return drawn->font;
   const bool ownBold = bold && !bold_.empty();
   const auto& bytes = ownBold ? bold_ : regular_;
   if (bytes.empty()) return nullptr;
@@ -148,10 +146,7 @@ TextCache::Rendered TextCache::get(SDL_Renderer* renderer, const std::string& te
   if (text.empty() || px <= 0 || regular_.empty()) return {};
   Key key{text, px, bold, static_cast<int>(align), wrap, maxH,
           static_cast<Uint32>(color.r) << 24 | color.g << 16 | color.b << 8 | color.a};
-  if (auto it = texts_.find(key); it != texts_.end()) {
-    it->second.used = frame_;
-    return it->second.r;
-  }
+  if (const auto* drawn = findDrawn(texts_, key, frame_)) return drawn->r;
   // Shrink in steps of a tenth until it fits, never below half the size.
   const int floorPx = std::min(px, std::max(kMinPx, (px + 1) / 2));
   SDL_Surface* s = nullptr;
@@ -176,18 +171,10 @@ TextCache::Rendered TextCache::get(SDL_Renderer* renderer, const std::string& te
 
 void TextCache::sweep() {
   ++frame_;
-  if (frame_ < kKeepFrames) return;
-  const uint64_t oldest = frame_ - kKeepFrames;
-  std::erase_if(texts_, [&](auto& kv) {
-    if (kv.second.used >= oldest) return false;
-    if (kv.second.r.texture) SDL_DestroyTexture(kv.second.r.texture);
-    return true;
+  dropUndrawn(texts_, frame_, kKeepFrames, [](Entry& e) {
+    if (e.r.texture) SDL_DestroyTexture(e.r.texture);
   });
-  std::erase_if(faces_, [&](auto& kv) {
-    if (kv.second.used >= oldest) return false;
-    TTF_CloseFont(kv.second.font);
-    return true;
-  });
+  dropUndrawn(faces_, frame_, kKeepFrames, [](Face& f) { TTF_CloseFont(f.font); });
 }
 
 }  // namespace window

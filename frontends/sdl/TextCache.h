@@ -15,7 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/ui/Widgets.h"
+#include "engine/core/Widgets.h"
 
 namespace window {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Types.h"
-#include "engine/ui/Widgets.h"
+#include "engine/core/Widgets.h"
 
 namespace eng {
 class Engine;

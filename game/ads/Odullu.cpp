@@ -12,6 +12,21 @@ void depoyaAltinEkle(eng::Store& store) {
   store.write(anahtar::altin, altin::ekle(store.read(anahtar::altin), altin::kOdul));
 }
 
+// A reward whose placement is gone goes where the scene shown now keeps the
+// balance: a level game's running balance (which would write over the store
+// at its next change), or else the store.
+void sahipsizOdul(eng::Engine& motor) {
+  OdulAlan* alan = nullptr;
+  motor.forEachObject([&](eng::Object& o) {
+    if (!alan) alan = o.component<OdulAlan>();
+  });
+  if (alan) {
+    alan->OdulAl();
+  } else {
+    depoyaAltinEkle(motor.store());
+  }
+}
+
 }  // namespace
 
 void Odullu::sceneStart() { RequestRewarded(); }
@@ -28,13 +43,17 @@ void Odullu::RequestRewarded() {
     std::shared_ptr<eng::ads::Ad> gonderen = sender.shared_from_this();
     motor->mainThread().post([motor, canli, this, gonderen = std::move(gonderen), reward] {
       if (canli.expired()) {
-        depoyaAltinEkle(motor->store());
+        sahipsizOdul(*motor);
         return;
       }
       HandleUserEarnedReward(gonderen.get(), reward);
     });
   });
   rewardedAd->load(eng::ads::AdRequest::Builder().build());
+}
+
+bool Odullu::yükleniyor() const {
+  return rewardedAd && rewardedAd->state() == eng::ads::AdState::Loading;
 }
 
 void Odullu::ReklamGoster() {

@@ -5,9 +5,10 @@
 // The SDK raises the earned-reward notification on its own thread. The
 // subscription only posts the work to the main thread; there the reward goes
 // to the market's stored balance (market scene) or to the level game's
-// running balance (through `sk`, the level controller as an OdulAlan). A reward earned after this placement is gone
-// (its scene was left while the advert played) still reaches the stored
-// balance: an earned reward is never lost.
+// running balance (through `sk`, the level controller as an OdulAlan). A
+// reward earned after this placement is gone (its scene was left while the
+// advert played) goes to the running balance of the scene shown then, if it
+// keeps one, or else to the stored balance: an earned reward is never lost.
 
 #include <memory>
 
@@ -21,6 +22,9 @@ class Odullu : public eng::Component {
 
   void RequestRewarded();
   void ReklamGoster();
+  // Its advert is still loading: a show request now would do nothing, and
+  // one made once it has loaded would show it.
+  bool yükleniyor() const;
   // Main thread only. The sender and the reward record are not read: every
   // earned reward is worth the same 20 gold.
   void HandleUserEarnedReward(const void* sender, const eng::ads::Reward& reward);

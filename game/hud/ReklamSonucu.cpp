@@ -1,5 +1,6 @@
 #include "game/hud/ReklamSonucu.h"
 
+#include "game/ads/Odullu.h"
 #include "game/data/Keys.h"
 
 namespace {
@@ -7,6 +8,23 @@ constexpr double kNotSüresi = 2.0;  // seconds a note stays
 }
 
 void ReklamSonucu::ReklamIstendi() {
+  if (engine().ads().showing()) {
+    // This tap found the advert loaded: whatever an older tap waited for is here.
+    beklemeyiBitir();
+    izlenirse();
+    return;
+  }
+  if (yüklenmeyiBekliyor_) return;  // one tap already waits for this advert
+  if (odullu && yükleniyorNotu && odullu->yükleniyor()) {
+    yüklenmeyiBekliyor_ = true;
+    göster(nullptr);
+    yükleniyorNotu->setActive(true);
+    return;
+  }
+  izlenirse();
+}
+
+void ReklamSonucu::izlenirse() {
   const eng::ads::Ad* ekranda = engine().ads().showing();
   if (ekranda && ekranda->kind() == eng::ads::AdKind::Rewarded) {
     bekliyor_ = true;
@@ -19,6 +37,14 @@ void ReklamSonucu::ReklamIstendi() {
 }
 
 void ReklamSonucu::frame() {
+  if (yüklenmeyiBekliyor_ && !odullu->yükleniyor()) {
+    // The load has ended: loaded, the placement now shows it; failed, it
+    // does nothing and "No advert" is said.
+    beklemeyiBitir();
+    odullu->ReklamGoster();
+    izlenirse();
+    return;
+  }
   if (!bekliyor_ || engine().ads().showing()) return;
   if (!kapandı_) {
     kapandı_ = true;  // the reward, if earned, is stored by the end of this frame
@@ -29,8 +55,14 @@ void ReklamSonucu::frame() {
   göster(engine().store().read(anahtar::altin) > altınÖnce_ ? ödülNotu : kapandıNotu);
 }
 
+void ReklamSonucu::beklemeyiBitir() {
+  if (!yüklenmeyiBekliyor_) return;
+  yüklenmeyiBekliyor_ = false;
+  yükleniyorNotu->setActive(false);
+}
+
 void ReklamSonucu::göster(eng::Object* not_) {
-  for (eng::Object* o : {ödülNotu, kapandıNotu, yokNotu})
+  for (eng::Object* o : {ödülNotu, kapandıNotu, yokNotu, yükleniyorNotu})
     if (o) o->setActive(o == not_);
   if (!not_) return;
   silinme_ = engine().time() + kNotSüresi;
@@ -48,6 +80,10 @@ void ReklamSonucu::describe(eng::Bind<ReklamSonucu>& b) {
   b.field("ödülNotu", &ReklamSonucu::ödülNotu)
       .field("kapandıNotu", &ReklamSonucu::kapandıNotu)
       .field("yokNotu", &ReklamSonucu::yokNotu)
+      .field("odullu", &ReklamSonucu::odullu)
+      .optional()  // the level play scene's button does not wait
+      .field("yükleniyorNotu", &ReklamSonucu::yükleniyorNotu)
+      .optional()
       .action("ReklamIstendi", &ReklamSonucu::ReklamIstendi)
       .method("NotlarıSil", &ReklamSonucu::NotlarıSil);
 }

@@ -10,10 +10,18 @@
 // The reward reaches the stored balance in the frame the advert closes; the
 // verdict is given in the next frame, on what the stored balance did.
 // Each note stays 2 s; a newer one replaces it.
+//
+// Where the scene also names its placement (`odullu`) and a loading note, a
+// tap while the placement's advert is still loading is not refused: the
+// loading note shows until the load ends, and then the placement is asked
+// again (it shows the advert), or the load failed and "No advert" is said.
+// The placement itself still shows only a loaded advert.
 
 #include <cstdint>
 
 #include "engine/Components.h"
+
+class Odullu;
 
 class ReklamSonucu : public eng::Component {
  public:
@@ -26,10 +34,17 @@ class ReklamSonucu : public eng::Component {
   eng::Object* ödülNotu = nullptr;     // "+20 gold"
   eng::Object* kapandıNotu = nullptr;  // "No reward: the advert was closed early"
   eng::Object* yokNotu = nullptr;      // "No advert available right now"
+  // Optional, set together.
+  Odullu* odullu = nullptr;                // the placement the button asks
+  eng::Object* yükleniyorNotu = nullptr;  // "Loading an advert…", while a tap waits for it
 
  private:
   void NotlarıSil();
   void göster(eng::Object* not_);
+  void izlenirse();  // after a show request: waits for the advert if it is on screen
+  void beklemeyiBitir();
+
+  bool yüklenmeyiBekliyor_ = false;  // a tap waits for the placement's load
 
   bool bekliyor_ = false;   // an advert it asked for is on screen
   bool kapandı_ = false;    // ... and closed in the last frame

@@ -55,6 +55,10 @@ void MenüKontrol::frame() {
     case sahne::kMenü: return;  // the menu does not end the game
     case sahne::kSurvival: engine().requestScene(sahne::kOyunModu); return;
     case sahne::kDiller:
+      // On a first run the menu would only send the player back here: with
+      // no language yet, back leads nowhere rather than flashing the menu.
+      if (engine().store().read(anahtar::dil) > 0) engine().requestScene(sahne::kMenü);
+      return;
     case sahne::kMarket: engine().requestScene(sahne::kMenü); return;
     default: engine().requestScene(c - 1); return;
   }

@@ -1,17 +1,21 @@
 #include "game/scene/MuzikGecis.h"
 
+void MüzikGeçiş::göster(bool sesli) {
+  if (Volume) Volume->setActive(sesli);
+  if (Mute) Mute->setActive(!sesli);
+}
+
+void MüzikGeçiş::sceneStart() { göster(engine().audio().listenerVolume() > 0); }
 
 void MüzikGeçiş::Sesli() {
   engine().audio().setListenerVolume(0);
-  if (Volume) Volume->setActive(false);
-  if (Mute) Mute->setActive(true);
+  göster(false);
   if (_ses) _ses->play();  // at volume 0: not heard
 }
 
 void MüzikGeçiş::Sessiz() {
   engine().audio().setListenerVolume(1);
-  if (Mute) Mute->setActive(false);
-  if (Volume) Volume->setActive(true);
+  göster(true);
   if (_ses) _ses->play();
 }
 

@@ -62,6 +62,36 @@ TEST(Language, ChoosingALanguageStoresItLogsItAndTheMenuSpeaksIt) {
   }
 }
 
+// Back from the language screen leads to the menu once a language is chosen.
+// On a first run there is none, and the menu would only send the player back:
+// back does nothing then, and no frame shows another scene.
+TEST(Language, BackLeadsToTheMenuOnlyOnceALanguageIsChosen) {
+  struct Row {
+    const char* how;
+    int dil;  // stored before the start; 0: a first run
+    int to;   // the scene back leads to
+  };
+  const Row rows[] = {{"key", 0, 5}, {"Geri", 0, 5}, {"key", 2, 0}, {"Geri", 2, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.how) + (r.dil ? " with a language" : " on a first run"));
+    TestGame g;
+    if (r.dil) g.store().write("dil", r.dil);
+    g.start();
+    if (r.dil) g.load(5);
+    g.frames(1);
+    ASSERT_EQ(g.engine().sceneIndex(), 5);
+    if (std::string(r.how) == "key") {
+      g.back();
+    } else {
+      g.tap("Canvas/Geri");
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+      ASSERT_EQ(g.engine().sceneIndex(), r.to) << "frame " << frame;
+      g.frames(1);
+    }
+  }
+}
+
 TEST(Language, WithoutACodeFromOneToFourLabelsKeepTheirAuthoredTexts) {
   struct Row {
     int dil;

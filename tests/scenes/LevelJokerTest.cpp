@@ -298,4 +298,31 @@ TEST(LevelJokerTest, RewardEarnedAfterTheLevelWasLeftReachesTheStoredBalance) {
   EXPECT_EQ(g->store().read("altin"), 150);
 }
 
+// A reward arrives after its placement is gone (a level loaded under the
+// advert, as the driver can): it reaches the stored balance even when the
+// scene shown keeps a running balance of its own, which would otherwise write
+// over it with its next change.
+TEST(LevelJokerTest, RewardWhoseSceneWasLeftForALevelIsNotOverwrittenByTheLevel) {
+  struct Case {
+    const char* name;
+    int from;  // the scene whose advert plays: 6 the shop, 3 a level
+  };
+  for (const Case c : {Case{"from the shop", 6}, Case{"from another level", 3}}) {
+    SCOPED_TRACE(c.name);
+    auto g = oyun({.altin = 100});
+    if (c.from == 6) g->load(6);
+    g->wait(1.0);
+    g->tap(c.from == 6 ? "Canvas/Izle" : kAltinAl);
+    ASSERT_NE(g->ads().showing(), nullptr);
+    g->load(3);  // under the advert: the placement that showed it is destroyed
+    ASSERT_EQ(g->engine().sceneIndex(), 3);
+    g->ads().finishShowing(true);
+    g->frames(1);
+    EXPECT_EQ(g->store().read("altin"), 120);
+    EXPECT_EQ(g->text(kAltinText), "120");
+    cevapla(*g, true);
+    EXPECT_EQ(g->store().read("altin"), 122);  // the answer's 2 on top of the reward
+  }
+}
+
 }  // namespace

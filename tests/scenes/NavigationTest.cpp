@@ -34,18 +34,21 @@ TEST(Navigation, FirstLaunchGivesHundredGoldAndOpensTheLanguageChoice) {
   EXPECT_EQ(g.engine().sceneIndex(), 5);
 }
 
-TEST(Navigation, BackFromTheLanguageChoiceWithoutALanguageSetsGoldAgainAndComesBack) {
+// Back once led to the menu, whose first-run rule set the gold again and sent
+// the player straight back: a flash of the menu. Without a language back
+// leads nowhere, and the balance is left as it is.
+TEST(Navigation, BackFromTheLanguageChoiceWithoutALanguageStaysAndLeavesTheGold) {
   TestGame g;
   g.start();
   g.frames(1);
   ASSERT_EQ(g.engine().sceneIndex(), 5);
-  g.store().write("altin", 37);  // the rule sets the balance, it does not add to it
+  g.store().write("altin", 37);
   g.back();
-  EXPECT_EQ(g.engine().sceneIndex(), 0);  // the menu started ...
-  EXPECT_EQ(oku(g, "altin"), 100);        // ... set the gold again ...
-  g.frames(1);
-  EXPECT_EQ(g.engine().sceneIndex(), 5);  // ... and sent the player back
-  EXPECT_EQ(oku(g, "altin"), 100);
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(g.engine().sceneIndex(), 5) << "frame " << frame;
+    g.frames(1);
+  }
+  EXPECT_EQ(oku(g, "altin"), 37);
 }
 
 TEST(Navigation, TheFirstRunRuleStopsOnceALanguageIsStored) {

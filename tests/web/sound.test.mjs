@@ -64,9 +64,12 @@ test('no audio before the first tap; the music starts at it, the toggle mutes it
   // The music went on, silent, across a scene change, and comes back with the toggle.
   await tap(page, 'Canvas/Play');
   await tap(page, 'Canvas/Back');
-  await waitFor(page, 'Canvas/Sound/Volume');  // a fresh menu shows its toggle as authored
+  await waitFor(page, 'Canvas/Sound/Mute');  // a fresh menu shows the sound as it is: off
   assert.equal((await sound(page)).volume, 0, 'still muted after a scene change');
   assert.deepEqual((await sound(page)).looping, ['sounds/music.wav'], 'one music, not two');
+  await tap(page, 'Canvas/Sound/Mute');  // one tap brings it back
+  await waitFor(page, 'Canvas/Sound/Volume');
+  assert.equal((await sound(page)).volume, 1, 'sound back with one tap');
   const later = await asked(page);
   assert.equal(later.made.length, 1, 'still one context');
   assert.ok(later.decodes <= 2, `no clip decoded twice (${later.decodes})`);

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/imagegen/Catalog.h"
+#include "content/Images.h"
 
 namespace imagegen {
+
+using assets::ImageSpec;
 
 // Row-major alpha, image.width x image.height, 0 transparent .. 255 opaque.
 std::vector<uint8_t> drawAlpha(const ImageSpec& image);

@@ -17,7 +17,7 @@
 #include <iostream>
 #include <vector>
 
-#include "tools/imagegen/Catalog.h"
+#include "content/Images.h"
 #include "tools/imagegen/Icons.h"
 #include "tools/imagegen/Shapes.h"
 
@@ -39,7 +39,7 @@ bool savePng(const std::vector<uint8_t>& rgba, int w, int h, const std::string& 
 }
 
 int writeImages(const std::filesystem::path& dir) {
-  for (auto& image : imagegen::kImages) {
+  for (auto& image : assets::kImages) {
     const auto alpha = imagegen::drawAlpha(image);
     // Straight alpha over white everywhere, transparent pixels included, so a
     // linearly filtered edge never darkens towards black.
@@ -62,7 +62,7 @@ int writeWeb(const std::filesystem::path& site) {
   const auto cssPath = site / "images" / "images.css";
   std::ofstream css(cssPath);
   css << "/* Written by imagegen from its catalogue: how each image asset stretches. */\n";
-  for (auto& image : imagegen::kImages) {
+  for (auto& image : assets::kImages) {
     const std::string url = std::string("url(") + image.name + ".png)";
     css << ".asset-" << image.name << " {";
     if (image.slice > 0)

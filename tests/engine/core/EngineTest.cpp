@@ -267,7 +267,7 @@ TEST(Engine, FrameTimeIsClampedAndStandsStillUnderAnAdvert) {
   SnippetGame g({kTwoProbes});
   g.engine->start();
   g.engine->frame(5.0);
-  EXPECT_DOUBLE_EQ(g.engine->delta(), eng::Engine::kMaxFrameSeconds);
+  EXPECT_DOUBLE_EQ(g.engine->delta(), eng::kMaxFrameSeconds);
   auto ad = g.ads.createInterstitial("unit");
   ad->load(eng::ads::AdRequest::Builder().build());
   g.frames(60);

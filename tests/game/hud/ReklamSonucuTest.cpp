@@ -15,9 +15,10 @@ struct Yer {
   const char* buton;   // the rewarded advert's button
   const char* altin;   // the balance on screen
   const char* notlar;  // the notes' parent
+  bool bekler;         // a tap while the advert loads waits for it (the shop)
 };
-constexpr Yer kMarket{6, "Canvas/Izle", "Canvas/Altin/Miktar", "Canvas/ReklamNotlari"};
-constexpr Yer kSeviye{3, levelplay::kAltinAl, levelplay::kAltinText, "Canvas/ReklamNotlari"};
+constexpr Yer kMarket{6, "Canvas/Izle", "Canvas/Altin/Miktar", "Canvas/ReklamNotlari", true};
+constexpr Yer kSeviye{3, levelplay::kAltinAl, levelplay::kAltinText, "Canvas/ReklamNotlari", false};
 
 TestGameOptions reklamsiz() {
   TestGameOptions o;
@@ -38,7 +39,7 @@ std::unique_ptr<TestGame> ac(const Yer& y, int dil = 2, TestGameOptions o = {}) 
 // Which note shows, "" for none.
 std::string not_(TestGame& g, const Yer& y) {
   std::string shown;
-  for (const char* n : {"Odul", "Kapandi", "Yok"})
+  for (const char* n : {"Odul", "Kapandi", "Yok", "Yukleniyor"})
     if (g.shown(std::string(y.notlar) + "/" + n)) shown += n;
   return shown;
 }
@@ -65,9 +66,10 @@ TEST(ReklamSonucu, AnAdvertClosedEarlyOrNoneLoadedIsSaidAndGrantsNothing) {
     auto g = ac(y);
     g->tap(y.buton);  // the first advert is still loading
     EXPECT_EQ(g->ads().showing(), nullptr);
-    EXPECT_EQ(not_(*g, y), "Yok") << "scene " << y.sahne;
+    EXPECT_EQ(not_(*g, y), y.bekler ? "Yukleniyor" : "Yok") << "scene " << y.sahne;
     g->wait(1.0);
-    g->tap(y.buton);
+    // The shop's tap has waited, and its advert shows once loaded.
+    if (!y.bekler) g->tap(y.buton);
     ASSERT_NE(g->ads().showing(), nullptr);
     EXPECT_EQ(not_(*g, y), "") << "the older note goes when an advert shows";
     g->ads().finishShowing(false);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/imagegen/Catalog.h"
+#include "content/Images.h"
 #include "tools/imagegen/Shapes.h"
 
 namespace {
 
-class ImageShape : public testing::TestWithParam<imagegen::ImageSpec> {};
+class ImageShape : public testing::TestWithParam<assets::ImageSpec> {};
 
 TEST_P(ImageShape, IsAnAntialiasedShapeOnATransparentGround) {
   const auto& image = GetParam();
@@ -29,7 +29,7 @@ TEST_P(ImageShape, IsAnAntialiasedShapeOnATransparentGround) {
   EXPECT_EQ(alpha[0], 0);
 }
 
-class NineSliceImage : public testing::TestWithParam<imagegen::ImageSpec> {};
+class NineSliceImage : public testing::TestWithParam<assets::ImageSpec> {};
 
 TEST_P(NineSliceImage, MiddleStretchesWithoutChange) {
   const auto& image = GetParam();
@@ -46,21 +46,21 @@ TEST_P(NineSliceImage, MiddleStretchesWithoutChange) {
   EXPECT_EQ(at(w / 2, h / 2), 255);
 }
 
-std::string nameOf(const testing::TestParamInfo<imagegen::ImageSpec>& info) { return info.param.name; }
+std::string nameOf(const testing::TestParamInfo<assets::ImageSpec>& info) { return info.param.name; }
 
-std::vector<imagegen::ImageSpec> sliced() {
-  std::vector<imagegen::ImageSpec> out;
-  for (auto& s : imagegen::kImages)
+std::vector<assets::ImageSpec> sliced() {
+  std::vector<assets::ImageSpec> out;
+  for (auto& s : assets::kImages)
     if (s.slice > 0) out.push_back(s);
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalog, ImageShape, testing::ValuesIn(imagegen::kImages), nameOf);
+INSTANTIATE_TEST_SUITE_P(Catalog, ImageShape, testing::ValuesIn(assets::kImages), nameOf);
 INSTANTIATE_TEST_SUITE_P(Catalog, NineSliceImage, testing::ValuesIn(sliced()), nameOf);
 
 #if TRIVIA_TESTS_IMAGES
 TEST(ImageFiles, EveryCatalogImageIsGeneratedWhereTheGameLooks) {
-  for (auto& image : imagegen::kImages) {
+  for (auto& image : assets::kImages) {
     const auto file = std::filesystem::path(TRIVIA_GENERATED_DIR) / "content/images" / (std::string(image.name) + ".png");
     EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
   }

@@ -1,13 +1,13 @@
 #pragma once
-// The image assets our generator draws: plain white shapes with alpha, tinted
-// by the colour of the image that shows them. The window front end reads the
-// same table to know which images stretch by their middle (nine-slice: the
-// corners keep their size, so a rounded button stays round at any width) and
-// which keep their shape.
+// The game's image assets, described once: plain white shapes with alpha,
+// tinted by the colour of the image that shows them. tools/imagegen draws
+// them from this table; the window front end reads it to know which images
+// stretch by their middle (nine-slice: the corners keep their size, so a
+// rounded button stays round at any width) and which keep their shape.
 
 #include <string_view>
 
-namespace imagegen {
+namespace assets {
 
 struct ImageSpec {
   const char* name;  // the asset name scenes use; written as images/<name>.png
@@ -32,4 +32,4 @@ inline const ImageSpec* findImage(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace imagegen
+}  // namespace assets
