@@ -53,7 +53,10 @@ test('a second tab is told the game plays elsewhere; taking over, and taking bac
 
   // Back to the first tab: it starts again on what is stored, and the other stops.
   await a.bringToFront();
+  // A tab that was taken over starts again from what is stored: it reloads.
+  const reloaded = a.waitForEvent('load');
   await a.click('#tabs-play');
+  await reloaded;
   await shown(a);
   await panelSays(b, 'El juego se está jugando ahora en otra pestaña.', 'Jugar aquí');
   await earn(a, 160);
@@ -87,4 +90,19 @@ test('without Web Locks or a channel between tabs, an older tab never writes ove
   await panelSays(a, 'The game is now playing in another tab.', 'Play here');
   assert.equal((await stored(b, { altin: '160' })).altin, '160');
   assert.deepEqual([...a.errors, ...b.errors], []);
+});
+
+// A reload asks for the lock while the page it replaces may still hold it:
+// the tab is the same, so it plays, and never says that another tab does.
+test('a reload plays again in the same tab, never told that the game plays elsewhere', async () => {
+  const page = await openGame(browser.context, browser.url);
+  await tap(page, 'Canvas/Languages/EN');
+  await waitFor(page, 'Canvas/Play');
+  for (let i = 0; i < 8; ++i) {
+    await page.reload();
+    await shown(page);
+    await waitFor(page, 'Canvas/Play');
+    assert.equal(await page.evaluate(() => document.getElementById('tabs').open), false, `reload ${i + 1}`);
+  }
+  assert.deepEqual(page.errors, []);
 });

@@ -11,16 +11,16 @@
 // is what keeps an older tab from writing: its next write finds another
 // owner, is dropped, and stops it too.
 
+import { pageLanguage } from './view.js';
+
 const LOCK = 'trivia-progress';
 const CHANNEL = 'trivia-tabs';
+// How long a starting tab waits for the lock before it says the game plays elsewhere.
+const RELOAD_GRACE_MS = 1500;
 
 // The panel's words, in the stored language, from the module (engine/ui/FrontWords.h).
-const LANGUAGES = { 1: 'tr', 2: 'en', 3: 'es', 4: 'fr' };
 function wordsFor(game, dil) {
-  const ex = game.exports;
-  const length = ex.trivia_words(Number(dil) || 0);
-  const words = JSON.parse(new TextDecoder().decode(new Uint8Array(ex.memory.buffer, ex.trivia_out_ptr(), length)));
-  return { ...words, lang: LANGUAGES[Number(dil)] || 'en' };
+  return { ...game.words(Number(dil) || 0), lang: pageLanguage(dil) };
 }
 
 function locks() {
@@ -62,21 +62,23 @@ export function oneTab(progress) {
   let game = null;          // the module, for the panel's words
 
   // Resolves true once held (the lock then stays until the page goes),
-  // false when another tab holds it and `options` does not wait or steal.
+  // false when another tab holds it past `options.signal`.
   const take = (options) => new Promise((granted) => {
     let held = false;
-    lockManager.request(LOCK, options, (lock) => {
-      if (!lock) return granted(false);
+    lockManager.request(LOCK, options, () => {
       held = true;
       granted(true);
       return new Promise(() => {});
     }).catch(() => {
-      // Stolen (AbortError); or refused, as with site data blocked: each tab then plays from memory alone.
-      if (held) playingElsewhere();
-      else granted(true);
+      if (held) playingElsewhere();  // stolen
+      else if (options.signal && options.signal.aborted) granted(false);  // another tab kept it
+      else granted(true);  // refused, as with site data blocked: each tab then plays from memory alone
     });
   });
-  const first = lockManager ? take({ ifAvailable: true }) : Promise.resolve(true);
+  // A reload (or a new address in the same tab) asks for the lock while the
+  // page it replaces may still hold it for a moment: that page is going, so
+  // this one waits a little before it says that another tab plays.
+  const first = lockManager ? take({ signal: AbortSignal.timeout(RELOAD_GRACE_MS) }) : Promise.resolve(true);
   // Held: the progress loads at once, while the module still compiles.
   first.then((mine) => mine && progress.load());
 

@@ -5,7 +5,9 @@
 
 import { afterPaint } from './loop.js';
 
-const LANGUAGES = ['en', 'tr', 'en', 'es', 'fr'];  // by the stored code; English while none is chosen
+// The page's language for a stored language code; English while none is chosen.
+const LANGUAGES = ['en', 'tr', 'en', 'es', 'fr'];
+export const pageLanguage = (dil) => LANGUAGES[Number(dil)] || 'en';
 
 export class View {
   constructor({ game, renderer, advert, guide, notice, sound, goodbye }) {
@@ -37,7 +39,7 @@ export class View {
     for (const url of changes.opened || []) window.open(url, '_blank', 'noopener');
     if (changes.quit) this.goodbye.hidden = false;
     // Set only when it changes: the page's language restyles every element.
-    const lang = LANGUAGES[changes.dil] || 'en';
+    const lang = pageLanguage(changes.dil);
     if (document.documentElement.lang !== lang) document.documentElement.lang = lang;
     return true;
   }
