@@ -127,6 +127,38 @@ test('a browser that refuses writes: the game says so on screen, plays on, keeps
   assert.deepEqual(page.errors, []);
 });
 
+// A reload or a closed tab drops a transaction still on its way: the change
+// is kept in the page's journal, and the next start of the progress puts it in.
+test('a change whose write had not committed when the page went is kept at the next start', async () => {
+  await browser.context.addInitScript(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      if (window.dropWrites && this.name === 'progress') this.transaction.abort();
+      return request;
+    };
+  });
+  const page = await openGame(browser.context, browser.url);
+  await tap(page, 'Canvas/Languages/EN');
+  await waitFor(page, 'Canvas/Play');
+  await stored(page, { dil: '2', altin: '100' });
+  await page.evaluate(() => { window.dropWrites = true; });
+  await tap(page, 'Canvas/Market');
+  await tapUntilAdvert(page, 'Canvas/Izle');
+  await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
+  await page.waitForFunction(() => JSON.parse(localStorage.getItem('trivia-journal'))?.values?.altin === '120', null, { timeout: 10000 });
+  assert.equal((await store(page)).altin, '100', 'the reward never reached the database');
+
+  await page.reload();  // a new page: its writes go through
+  await shown(page);
+  await stored(page, { dil: '2', altin: '120' });
+  await page.waitForFunction(() => localStorage.getItem('trivia-journal') === null, null, { timeout: 10000 });
+  await tap(page, 'Canvas/Market');  // and the game plays on it
+  await page.waitForFunction((s) => document.querySelector(`${s} .line`)?.textContent.trim() === '120',
+    sel('Canvas/Altin/Miktar'), { timeout: 10000 });
+  assert.deepEqual(page.errors, []);
+});
+
 test('progress of an older build in localStorage is carried over once, then no longer read', async () => {
   const page = watch(await browser.context.newPage());
   // A page of the site's origin that is not the game: the older build's keys, as it left them.

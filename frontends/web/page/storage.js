@@ -20,6 +20,14 @@
 // could not be read at all, nothing is ever written in this page's life: a
 // fresh game's values must not overwrite progress the browser only hid.
 //
+// A change not yet committed when the page goes (a reload, the tab closed:
+// the browser may drop a transaction still on its way) is also kept, as a
+// journal, in localStorage under "trivia-journal", which the browser keeps
+// across a reload at once: the next start of the same progress puts it in.
+// The journal names the tab that wrote it and counts only while that tab is
+// the one that last owned the progress, so it never brings back what a
+// newer tab has replaced.
+//
 // One tab plays at a time (tabs.js). The tab that plays writes its token
 // under "owner" when it loads, and every write checks it in the same
 // transaction: a tab that another has taken over never writes again, even
@@ -31,6 +39,7 @@ export const PREFIX = 'trivia.';
 
 const DATABASE = 'trivia';
 const VALUES = 'progress';  // key -> the value's text
+const JOURNAL = 'trivia-journal';  // in localStorage: { owner, values } not yet committed
 const META = 'meta';        // "owner": the token of the tab that plays; "carried": localStorage read once
 // An open or a first read that takes longer than this is taken as refused.
 const LOAD_TIMEOUT_MS = 5000;
@@ -76,19 +85,38 @@ function legacyValues(localStorage) {
   return found;
 }
 
+// The journal a page left, if it is one; null where there is none or it cannot be read.
+function readJournal(localStorage) {
+  try {
+    const journal = JSON.parse(localStorage.getItem(JOURNAL));
+    return journal && typeof journal.owner === 'string' && journal.values && typeof journal.values === 'object' ? journal : null;
+  } catch {
+    return null;
+  }
+}
+
 // Makes `token` the owner and reads every value; the first time, the
 // localStorage progress goes in, for each key the database does not have.
-async function claim(db, token, legacy) {
+async function claim(db, token, legacy, journal) {
   // Only what is carried must reach the disk before localStorage lets it go:
   // the owner's token alone is written again at the next start anyway.
-  const tx = db.transaction([VALUES, META], 'readwrite', legacy.size ? strict : { durability: 'relaxed' });
+  const tx = db.transaction([VALUES, META], 'readwrite', legacy.size || journal ? strict : { durability: 'relaxed' });
   const values = tx.objectStore(VALUES), meta = tx.objectStore(META);
   const found = new Map();
   const keys = values.getAllKeys(), texts = values.getAll();
   const carried = meta.get('carried');
+  const owner = meta.get('owner');  // the last of the reads: once it is done, so are the others
   meta.put(token, 'owner');
-  carried.onsuccess = () => {
+  owner.onsuccess = () => {
     keys.result.forEach((key, i) => found.set(String(key), typeof texts.result[i] === 'string' ? texts.result[i] : String(texts.result[i])));
+    // What the last owner changed and could not commit before its page went.
+    if (journal && journal.owner === owner.result) {
+      for (const [key, text] of Object.entries(journal.values)) {
+        if (typeof text !== 'string') continue;
+        values.put(text, key);
+        found.set(key, text);
+      }
+    }
     if (carried.result) return;
     for (const [key, text] of legacy) {
       if (found.has(key) || text === null) continue;
@@ -157,9 +185,22 @@ export function openProgress({
   }
 
   function refused(batch, error) {
-    for (const [key, since] of batch) if (!pending.has(key)) pending.set(key, since);
+    for (const [key, entry] of batch) if (!pending.has(key)) pending.set(key, Array.isArray(entry) ? entry[0] : entry);
     report('cannot write', error);
     setSaving(false);
+  }
+
+  // The journal holds the changes not yet committed (pending or on their way).
+  const unsaved = new Map();  // key -> text
+  let journalStore = null;    // localStorage, once the progress is loaded
+  function journal() {
+    if (!journalStore) return;
+    try {
+      if (unsaved.size) journalStore.setItem(JOURNAL, JSON.stringify({ owner: token, values: Object.fromEntries(unsaved) }));
+      else journalStore.removeItem(JOURNAL);
+    } catch {
+      // refused (a full quota, storage blocked): the transaction alone keeps it
+    }
   }
 
   function flush() {
@@ -177,7 +218,8 @@ export function openProgress({
         tx.abort();
       };
       const values = tx.objectStore(VALUES);
-      for (const key of batch.keys()) values.put(memory.get(key), key);
+      for (const key of batch.keys()) batch.set(key, [batch.get(key), memory.get(key)]);
+      for (const [key, [, text]] of batch) values.put(text, key);
     } catch (error) {
       refused(batch, error);  // the connection was closed under us
       return;
@@ -185,9 +227,11 @@ export function openProgress({
     writing = true;
     tx.oncomplete = () => {
       writing = false;
+      for (const [key, [, text]] of batch) if (unsaved.get(key) === text && !pending.has(key)) unsaved.delete(key);
+      journal();
       // For make bench; the last thousand at most are kept.
       if (++measured % 1000 === 0) performance.clearMeasures('trivia-store-write');
-      performance.measure('trivia-store-write', { start: Math.min(...batch.values()) });
+      performance.measure('trivia-store-write', { start: Math.min(...[...batch.values()].map(([since]) => since)) });
       setSaving(true);
       flush();
     };
@@ -202,6 +246,8 @@ export function openProgress({
   function stop() {
     mode = 'stopped';
     pending.clear();
+    unsaved.clear();
+    journal();
   }
 
   document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && flush());
@@ -217,6 +263,8 @@ export function openProgress({
         written.add(key);
         if (mode !== 'saving') return false;
         if (!pending.has(key)) pending.set(key, performance.now());
+        unsaved.set(key, value);
+        journal();
         flush();
         return saving;
       },
@@ -260,7 +308,8 @@ export function openProgress({
     })();
     let timer;
     const late = new Promise((resolve) => { timer = setTimeout(resolve, loadTimeout, 'late'); });
-    const work = opening.then(async (d) => [d, await claim(d, token, local ? legacyValues(local) : new Map())]);
+    const left = local && readJournal(local);
+    const work = opening.then(async (d) => [d, await claim(d, token, local ? legacyValues(local) : new Map(), left)]);
     try {
       const result = await Promise.race([work, late]);
       if (result === 'late') {
@@ -270,6 +319,9 @@ export function openProgress({
       [db] = result;
       for (const [key, text] of result[1]) memory.set(key, text);
       mode = 'saving';
+      journalStore = local;
+      // Put in, or another owner's since: either way it has done its work.
+      if (left) journal();
       // Carried over and committed: the old copy goes, so it can never come back.
       // (Should removing fail, "carried" keeps it from being read again.)
       try {

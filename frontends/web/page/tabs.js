@@ -68,17 +68,21 @@ export function oneTab(progress) {
     lockManager.request(LOCK, options, () => {
       held = true;
       granted(true);
-      return new Promise(() => {});
+      // Held for the page's life, and let go as it goes (a reload, another
+      // address), so the page after it in this tab finds it free.
+      return new Promise((letGo) => addEventListener('pagehide', letGo, { once: true }));
     }).catch(() => {
       if (held) playingElsewhere();  // stolen
       else if (options.signal && options.signal.aborted) granted(false);  // another tab kept it
       else granted(true);  // refused, as with site data blocked: each tab then plays from memory alone
     });
   });
-  // A reload (or a new address in the same tab) asks for the lock while the
-  // page it replaces may still hold it for a moment: that page is going, so
-  // this one waits a little before it says that another tab plays.
+  // A reload (or a new address in the same tab) may ask for the lock before
+  // the page it replaces has let it go: that page is going, so this one waits
+  // a little before it says that another tab plays.
   const first = lockManager ? take({ signal: AbortSignal.timeout(RELOAD_GRACE_MS) }) : Promise.resolve(true);
+  // Back from the browser's page cache, the lock it let go may be another tab's now: start again.
+  addEventListener('pageshow', (event) => event.persisted && location.reload());
   // Held: the progress loads at once, while the module still compiles.
   first.then((mine) => mine && progress.load());
 
