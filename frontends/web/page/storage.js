@@ -185,7 +185,7 @@ export function openProgress({
   }
 
   function refused(batch, error) {
-    for (const [key, entry] of batch) if (!pending.has(key)) pending.set(key, Array.isArray(entry) ? entry[0] : entry);
+    for (const [key, { since }] of batch) if (!pending.has(key)) pending.set(key, since);
     report('cannot write', error);
     setSaving(false);
   }
@@ -205,7 +205,8 @@ export function openProgress({
 
   function flush() {
     if (writing || !pending.size || mode !== 'saving') return;
-    const batch = new Map(pending);
+    // key -> { since: when its oldest uncommitted change was made, text: what goes in }
+    const batch = new Map([...pending].map(([key, since]) => [key, { since, text: memory.get(key) }]));
     pending.clear();
     let fenced = false;
     let tx;
@@ -218,8 +219,7 @@ export function openProgress({
         tx.abort();
       };
       const values = tx.objectStore(VALUES);
-      for (const key of batch.keys()) batch.set(key, [batch.get(key), memory.get(key)]);
-      for (const [key, [, text]] of batch) values.put(text, key);
+      for (const [key, { text }] of batch) values.put(text, key);
     } catch (error) {
       refused(batch, error);  // the connection was closed under us
       return;
@@ -227,11 +227,11 @@ export function openProgress({
     writing = true;
     tx.oncomplete = () => {
       writing = false;
-      for (const [key, [, text]] of batch) if (unsaved.get(key) === text && !pending.has(key)) unsaved.delete(key);
+      for (const [key, { text }] of batch) if (unsaved.get(key) === text && !pending.has(key)) unsaved.delete(key);
       journal();
       // For make bench; the last thousand at most are kept.
       if (++measured % 1000 === 0) performance.clearMeasures('trivia-store-write');
-      performance.measure('trivia-store-write', { start: Math.min(...[...batch.values()].map(([since]) => since)) });
+      performance.measure('trivia-store-write', { start: Math.min(...[...batch.values()].map((b) => b.since)) });
       setSaving(true);
       flush();
     };
