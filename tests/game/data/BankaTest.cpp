@@ -176,6 +176,67 @@ TEST(Banka, KelimeVarFindsOnlyWholeWords) {
   for (const auto& d : kDurumlar) EXPECT_EQ(kelimeVar(d.metin, d.kelime), d.var) << d.metin << " / " << d.kelime;
 }
 
+// Where `kisa` stands in `metin` other than as the end of `tam` (a local title
+// cut short, as "Licencia para matar" of "007: Licencia para matar"), or npos.
+std::size_t kisaHali(std::string_view metin, std::string_view kisa, std::string_view tam) {
+  const std::size_t onu = tam.size() - kisa.size();
+  for (auto at = metin.find(kisa); at != std::string_view::npos; at = metin.find(kisa, at + 1)) {
+    if (at < onu || metin.substr(at - onu, tam.size()) != tam) return at;
+  }
+  return std::string_view::npos;
+}
+
+// Some local titles open with a number the title cannot lose ("007: "), and
+// a shortened one reads as another country's title. Each bank writes its
+// titles whole in every question, option and fact, and writes each at least
+// once, so a title renamed in the file cannot leave its row here testing
+// nothing.
+TEST(Banka, LocalTitlesAreWrittenWhole) {
+  const struct {
+    const char* dil;
+    std::string_view kisa, tam;
+  } kBasliklar[] = {
+      {"ES", "Licencia para matar", "007: Licencia para matar"},
+      {"ES", "Alta tensión", "007: Alta tensión"},
+  };
+  for (const auto& baslik : kBasliklar) {
+    const auto dil = std::find_if(std::begin(kDiller), std::end(kDiller),
+                                  [&](const Dil& d) { return std::string_view(d.ad) == baslik.dil; });
+    ASSERT_NE(dil, std::end(kDiller)) << baslik.dil;
+    const auto banka = dil->yap();
+    bool yazili = false;
+    for (std::size_t i = 0; i < banka.sorular.size(); ++i) {
+      for (const std::string* metin : {&banka.sorular[i], &banka.cevaplar[i], &banka.bilgiler[i]}) {
+        EXPECT_EQ(kisaHali(*metin, baslik.kisa, baslik.tam), std::string_view::npos)
+            << baslik.dil << " entry " << i << " writes \"" << baslik.kisa << "\" without its \""
+            << baslik.tam << "\": " << *metin;
+        yazili = yazili || metin->find(baslik.tam) != std::string::npos;
+      }
+    }
+    EXPECT_TRUE(yazili) << baslik.dil << " never writes \"" << baslik.tam << "\"";
+  }
+}
+
+// The rule above holds only while the search finds a title cut short, so it
+// is pinned on the shapes the banks write.
+TEST(Banka, KisaHaliFindsOnlyTitlesCutShort) {
+  const struct {
+    std::string_view metin;
+    bool kisa;
+  } kDurumlar[] = {
+      {"¿Quién interpretó a Bond en Licencia para matar (1989)?", true},
+      {"A)Panorama para matar-B)007: Alta tensión-C)Licencia para matar-D)Octopussy", true},
+      {"Licencia para matar", true},
+      {"007: Licencia para matar, y luego Licencia para matar", true},
+      {"¿Quién interpretó a Bond en 007: Licencia para matar (1989)?", false},
+      {"Panorama para matar", false},
+  };
+  for (const auto& d : kDurumlar) {
+    const auto at = kisaHali(d.metin, "Licencia para matar", "007: Licencia para matar");
+    EXPECT_EQ(at != std::string_view::npos, d.kisa) << d.metin;
+  }
+}
+
 TEST(Banka, UnknownLanguageHasNoBank) {
   for (const int dil : {0, 5, -1}) EXPECT_FALSE(bankaYukle(dil).has_value()) << dil;
 }
