@@ -1,24 +1,12 @@
-#include <functional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/store/Store.h"
+#include "engine/store/ValueMap.h"
 
 namespace eng {
 
-namespace {
-
-// Lets the map be searched with a string_view without building a std::string.
-struct KeyHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-};
-
-}  // namespace
-
 struct MemoryStore::Impl {
-  std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>> values;
+  ValueMap values;
   bool standsIn = false;
 };
 
@@ -32,18 +20,8 @@ std::unique_ptr<MemoryStore> MemoryStore::standIn() {
 
 bool MemoryStore::saving() const { return !impl_->standsIn; }
 
-int32_t MemoryStore::read(std::string_view key) {
-  auto found = impl_->values.find(key);
-  return found == impl_->values.end() ? 0 : found->second;
-}
+int32_t MemoryStore::read(std::string_view key) { return readValue(impl_->values, key); }
 
-void MemoryStore::write(std::string_view key, int32_t value) {
-  auto found = impl_->values.find(key);
-  if (found == impl_->values.end()) {
-    impl_->values.emplace(std::string(key), value);
-  } else {
-    found->second = value;
-  }
-}
+void MemoryStore::write(std::string_view key, int32_t value) { writeValue(impl_->values, key, value); }
 
 }  // namespace eng

@@ -12,13 +12,13 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/store/ValueMap.h"
 
 namespace eng {
 
@@ -40,11 +40,6 @@ constexpr const char* kUpsert =
     "INSERT INTO entries(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
-struct KeyHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-};
-using Values = std::unordered_map<std::string, int32_t, KeyHash, std::equal_to<>>;
 using Keys = std::set<std::string, std::less<>>;
 
 // A key as it goes into a log line: quoted, control characters masked so one
@@ -331,7 +326,7 @@ struct Connection {
 
 // What a connection found in the file.
 struct Loaded {
-  Values values;
+  ValueMap values;
   Keys damaged;                     // keys whose value is not a 32-bit integer
   std::vector<std::string> notes;   // log lines about them, said once per run
 };
@@ -781,7 +776,7 @@ struct SqliteStore::Impl {
   Log& log;
   Connection conn;
   FileId id;             // the file the connection has open
-  Values values;         // everything, saved or not: reads come from here
+  ValueMap values;         // everything, saved or not: reads come from here
   Keys pending;          // written this run and not yet on disk
   Keys damagedKeys;      // damaged when the store opened, not written since
   Keys damagedOnDisk;    // damaged values still in the file, to be kept aside before their repair
@@ -848,19 +843,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& given, Log& lo
 SqliteStore::SqliteStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqliteStore::~SqliteStore() = default;
 
-int32_t SqliteStore::read(std::string_view key) {
-  auto found = impl_->values.find(key);
-  return found == impl_->values.end() ? 0 : found->second;
-}
+int32_t SqliteStore::read(std::string_view key) { return readValue(impl_->values, key); }
 
 void SqliteStore::write(std::string_view key, int32_t value) {
   // Memory first: a write the disk refuses still counts for the rest of the run.
-  auto found = impl_->values.find(key);
-  if (found == impl_->values.end()) {
-    impl_->values.emplace(std::string(key), value);
-  } else {
-    found->second = value;
-  }
+  writeValue(impl_->values, key, value);
   if (auto damaged = impl_->damagedKeys.find(key); damaged != impl_->damagedKeys.end()) {
     impl_->damagedKeys.erase(damaged);
   }

@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/store/Store.h"
+#include "engine/store/ValueMap.h"
 
 namespace web {
 
@@ -47,18 +47,13 @@ class WebStore final : public eng::Store {
  private:
   StoreHost host_;
   eng::Log& log_;
-  // Searched with a string_view: a frame's reads build no std::string.
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-  };
   struct Known {
     int32_t value = 0;
     bool damaged = false;  // the host's text was not a value, and the key has not been written since
   };
   const Known& known(std::string_view key) const;
   // Each key is asked of the host once, at its first read (or damaged()); then this copy answers.
-  mutable std::unordered_map<std::string, Known, KeyHash, std::equal_to<>> known_;
+  mutable eng::KeyMap<Known> known_;
   std::vector<std::string> refused_;  // keys whose last write the host refused
 };
 
