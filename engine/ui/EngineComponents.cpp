@@ -1,4 +1,5 @@
 #include "engine/core/TypeInfo.h"
+#include "engine/ui/Announce.h"
 #include "engine/ui/BackControl.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/Keyframes.h"
@@ -14,6 +15,7 @@ void registerEngineComponents(Registry& into) {
   registerComponent<Focus>("Focus", into);
   registerComponent<BackControl>("BackControl", into);
   registerComponent<Spoken>("Spoken", into);
+  registerComponent<Announce>("Announce", into);
 }
 
 }  // namespace eng

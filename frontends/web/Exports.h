@@ -120,6 +120,9 @@
 //   "full": false,          true: drop every node you hold first
 //   "removed": ["path", ...],  nodes no longer shown (hidden or gone); a
 //                              removed parent's children are listed too
+//   "say": ["Time left 50"],  what the live region says now, as the scenes
+//                              mark it (engine/ui/Announce.h): a text that
+//                              changed, a clock at its marked seconds
 //   "focus": "Canvas/SoruSistemi/A" | "",  the button the keyboard focus is on
 //                           by the rule every front end shares
 //                           (engine/ui/Focus.h), "" for none; the page moves

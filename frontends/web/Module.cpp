@@ -273,6 +273,8 @@ std::string Module::changes() {
   m.key("opened").list(opened, [&](const std::string& a) { m.text(a); });
   m.key("quit").value(quit);
   m.key("removed").list(diff.removed, [&](const std::string& p) { m.text(p); });
+  const std::vector<std::string> say = announcer_.update(engine);
+  m.key("say").list(say, [&](const std::string& t) { m.text(t); });
   m.key("scene").value(engine.sceneIndex());
   m.key("sceneName").text(engine.sceneName());
   m.key("sounds").list(started, [&](const Sounds::Started& s) {
@@ -288,7 +290,7 @@ std::string Module::changes() {
   // advert) that says what the last one said is nothing new: most frames of
   // a question left alone are such, and the page then has nothing to read.
   const bool quiet = !diff.full && diff.removed.empty() && diff.nodes == "[]" && !advert && opened.empty() &&
-                     started.empty() && stopped.empty() && !quit;
+                     started.empty() && stopped.empty() && !quit && say.empty();
   if (!quiet) {
     lastQuiet_.clear();
     return text;

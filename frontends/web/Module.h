@@ -17,6 +17,7 @@
 #include "engine/ads/HouseAdvert.h"
 #include "frontends/web/Changes.h"
 #include "frontends/web/WebStore.h"
+#include "engine/ui/Announce.h"
 #include "engine/ui/Focus.h"
 
 namespace web {
@@ -76,6 +77,7 @@ class Module {
   TreeChanges tree_;
   eng::FocusRing focus_;  // the keyboard focus, by the rule every front end shares
   uint64_t focusLoads_ = 0;  // the scene loads as of the ring's last update
+  eng::Announcer announcer_;  // what the page's live region says, as the scenes mark it
   Sounds* sounds_ = nullptr;        // owned by the host's audio
   PagePlatform* platform_ = nullptr;  // owned by the host
   bool paused_ = false;

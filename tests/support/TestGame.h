@@ -23,6 +23,7 @@ struct TestGameOptions {
   bool adsFill = true;
   std::string dataDir;  // empty: a memory store
   eng::ads::Delivery adsDelivery = eng::ads::Delivery::SdkThread;
+  std::vector<eng::SceneText> scenes = {};  // empty: the shipped scene files
 };
 
 class TestGame {
@@ -36,6 +37,7 @@ class TestGame {
     options.seed = o.seed;
     options.adsFill = o.adsFill;
     options.adsDelivery = o.adsDelivery;
+    options.scenes = std::move(o.scenes);
     options.logToStderr = false;
     std::string error;
     host_ = eng::Host::create(std::move(options), error);

@@ -5,7 +5,9 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { launch, openGame, tap, waitFor, sel, tapUntilAdvert, answerBook, putStore } from './harness.mjs';
+import {
+  launch, openGame, tap, waitFor, sel, tapUntilAdvert, answerBook, putStore, hearLive, until, drawnIndices, correctLetter, afterAnswer,
+} from './harness.mjs';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
@@ -111,15 +113,15 @@ test('the live region says the survival clock at 50 s and a right answer\'s new 
   await tap(page, 'Canvas/Play');
   await tap(page, 'Canvas/Survival');
   await waitFor(page, 'Canvas/SoruPanel/A');
-  const said = () => page.evaluate(() => window.trivia.live.said);
+  const said = await hearLive(page);
   // Game time runs with real time: ten seconds until the clock shows 50.
-  await page.waitForFunction(() => window.trivia.live.said.includes('Time left 50'), null, { timeout: 20000 });
+  await page.waitForFunction(() => window.heardLive.includes('Time left 50'), null, { timeout: 20000 });
   const clockLines = (await said()).filter((s) => s.startsWith('Time left'));
   assert.deepEqual(clockLines, ['Time left 50'], 'nothing said of the clock between the tens');
   assert.ok(!(await said()).some((s) => s.startsWith('Score')), 'no score said before an answer');
   const question = (await page.textContent(sel('Canvas/SoruPanel/Card/Soru'))).trim();
   await tap(page, `Canvas/SoruPanel/${answerBook('en').get(question)}`);
-  await page.waitForFunction(() => window.trivia.live.said.includes('Score=1'), null, { timeout: 5000 });
+  await page.waitForFunction(() => window.heardLive.includes('Score=1'), null, { timeout: 5000 });
 });
 
 // What the screen reader hears beyond the buttons' own words, in the
@@ -158,6 +160,63 @@ test('the back and close buttons, the gold and the titles are said in the player
     await page.waitForSelector('#advert', { state: 'hidden', timeout: 15000 });
     await page.close();
   }
+});
+
+// What the live region keeps, beside its element's text: every string, array
+// and plain object its object reaches (elements and timers aside).
+function liveFootprint(page) {
+  return page.evaluate(() => {
+    const seen = new Set();
+    const size = (v) => {
+      if (typeof v === 'string') return v.length;
+      if (v === null || typeof v !== 'object' || v instanceof Node || seen.has(v)) return 0;
+      seen.add(v);
+      const items = v instanceof Map || v instanceof Set ? [...v.entries()].flat() : [...Object.keys(v), ...Object.values(v)];
+      return items.reduce((n, item) => n + size(item), 0);
+    };
+    const el = document.getElementById('live');
+    return { kept: size(window.trivia.live), nodes: el.childNodes.length };
+  });
+}
+
+// A screen reader keeps its own record: two whole levels, each answer said
+// with its fact, leave the page's live region holding what it says now and
+// no more than after the first answer.
+test('the live region keeps nothing of what it said, however long the game', async () => {
+  browser = await launch();
+  const page = await openGame(browser.context, browser.url, '?seed=7&ads=none');
+  await tap(page, 'Canvas/Languages/EN');
+  const heard = await hearLive(page);
+  await tap(page, 'Canvas/Play');
+  await tap(page, 'Canvas/Levels');
+  const footprints = [];
+  let answers = 0;
+  for (const level of [1, 2]) {
+    await tap(page, `Canvas/Levels/Level${level}`);
+    for (;;) {
+      await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+      await until(() => drawnIndices(page).length > answers);
+      const letter = correctLetter(drawnIndices(page)[answers]);
+      const before = (await heard()).length;
+      await tap(page, `Canvas/SoruSistemi/${letter}`);
+      ++answers;
+      const panel = await afterAnswer(page, ['Canvas/DogruPanel', 'Canvas/BittiPanel']);
+      await page.waitForFunction((n) => window.heardLive.length > n, before, { timeout: 5000 });
+      footprints.push(await liveFootprint(page));
+      if (panel === 'Canvas/BittiPanel') break;
+      await tap(page, `${panel}/Devam`);
+    }
+    await tap(page, 'Canvas/BittiPanel/Leveller');
+  }
+  assert.equal(answers, 30, 'two whole levels were played');
+  const said = await heard();
+  const longest = Math.max(...said.map((t) => t.length));
+  assert.ok(longest > 60, `the answers were said with their facts: ${JSON.stringify(said.slice(0, 2))}`);
+  for (const [i, f] of footprints.entries()) {
+    assert.ok(f.kept <= footprints[0].kept, `after answer ${i + 1} the region keeps ${f.kept} characters, after the first ${footprints[0].kept}`);
+    assert.ok(f.nodes <= 1, `after answer ${i + 1} the region's element holds ${f.nodes} nodes`);
+  }
+  assert.deepEqual(page.errors, []);
 });
 
 test('a new scene clears what the live region said in the last one', async () => {

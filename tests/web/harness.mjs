@@ -195,6 +195,21 @@ export async function framesPass(page, n) {
   await page.waitForFunction(([f, k]) => window.trivia.framesRun >= f + k, [from, n], { timeout: 30000 });
 }
 
+// From now on, what the live region says, as a screen reader hears it: each
+// text it comes to hold, in order. The record is the test's (the page keeps
+// none); the function returned reads it.
+export async function hearLive(page) {
+  await page.evaluate(() => {
+    if (window.heardLive) return;
+    const heard = (window.heardLive = []);
+    const live = document.getElementById('live');
+    new MutationObserver(() => {
+      if (live.textContent) heard.push(live.textContent);
+    }).observe(live, { childList: true, characterData: true, subtree: true });
+  });
+  return () => page.evaluate(() => window.heardLive);
+}
+
 // The draws of the level game, from its log: "<index> bu sayı eklendi".
 export function drawnIndices(page) {
   return page.logLines.map((l) => /^(\d+) bu sayı eklendi/.exec(l)).filter(Boolean).map((m) => Number(m[1]));

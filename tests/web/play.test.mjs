@@ -5,7 +5,7 @@
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launch, openGame, tap, waitFor, store, stored, closeAdvert, afterAnswer, drawnIndices, correctLetter, sel, until, answerBook, tapUntilAdvert, colourOf, colourBecomes,
+  launch, openGame, tap, waitFor, store, stored, closeAdvert, afterAnswer, drawnIndices, correctLetter, sel, until, answerBook, tapUntilAdvert, colourOf, colourBecomes, hearLive,
 } from './harness.mjs';
 
 // Each game in a browser profile of its own: a first launch every time.
@@ -59,6 +59,7 @@ test('a whole level game by taps keeps the seven values in the store', async () 
 test('a survival run: right answers add time, the first wrong one ends the run', async () => {
   const page = await openGame(browser.context, browser.url, '?seed=5');
   await firstLaunchToMenu(page, 'EN');
+  await hearLive(page);
   const book = answerBook('en');
   await tap(page, 'Canvas/Play');
   await tap(page, 'Canvas/Survival');
@@ -88,8 +89,8 @@ test('a survival run: right answers add time, the first wrong one ends the run',
   await closeAdvert(page);
   await waitFor(page, 'Canvas/YanlışPanel/Replay');
   assert.match(await page.textContent(sel('Canvas/YanlışPanel/Skor')), /3\/45/);
-  const said = await page.evaluate(() => window.trivia.live.said);
-  assert.ok(said.some((s) => s.includes('3/45')), `the end of the run is said: ${JSON.stringify(said)}`);
+  // The end of the run is said.
+  await page.waitForFunction(() => window.heardLive.some((s) => s.includes('3/45')), null, { timeout: 5000 });
   assert.deepEqual(page.errors, []);
   await page.close();
 });

@@ -16,16 +16,12 @@
 // tap the button the game moved to takes the focus without a ring, and after
 // a key with one.
 // Live region: the text of a panel when it opens (the result of a level
-// answer, the end of a run, the notice of too little gold), the survival
-// score when it changes (the result of a survival answer), and the survival
-// clock at every 10 s and each of its last 5 s. The texts are the scene's
+// answer, the end of a run, the notice of too little gold), then what the
+// scenes mark to be said as it happens, which the module lists in "say"
+// (engine/ui/Announce.h: the survival score when it changes, the survival
+// clock at every 10 s and each of its last 5 s). The texts are the scene's
 // own, so in the chosen language.
 
-const CLOCK = 'Zaman';          // the survival clock's text
-const CLOCK_CAPTION = 'TimeCaption';
-const RUN_SCORE = 'Skor';       // the survival score, directly on the canvas
-
-const nameOf = (path) => path.slice(path.lastIndexOf('/') + 1);
 const depth = (path) => path.split('/').length;
 
 // Which way the player last played: a key (the ring shows on a focus the
@@ -43,11 +39,12 @@ export class Modality {
   }
 }
 
+// Holds only what is being said: a screen reader keeps its own record, and
+// one here would grow with every answer of every game.
 export class LiveRegion {
   constructor(el) {
     this.el = el;
     this.timer = null;
-    this.said = [];  // everything said, for the curious (and the tests)
   }
 
   // A new scene: what the last one said is no longer news.
@@ -59,7 +56,6 @@ export class LiveRegion {
   say(text) {
     text = text.replace(/\s+/g, ' ').trim();
     if (!text) return;
-    this.said.push(text);
     // Emptied first, so the same words said twice are announced twice.
     this.el.textContent = '';
     clearTimeout(this.timer);
@@ -76,7 +72,6 @@ export class Guide {
     this.live = live;
     this.modality = modality;
     this.covered = covered;
-    this.clock = null;  // the last whole second shown
     this.scene = null;
     this.focus = '';    // the module's choice as of the last change list
     this.held = null;   // the element focused after the last change list
@@ -88,8 +83,8 @@ export class Guide {
     return out.join(' ');
   }
 
-  // After each applied change list.
-  after(result) {
+  // After each applied change list; `say`: the change list's own.
+  after(result, say = []) {
     const r = this.renderer;
     const added = new Set(result.added);
     const words = [];
@@ -109,15 +104,7 @@ export class Guide {
       }
     }
 
-    for (const node of result.listed) {
-      const name = nameOf(node.path);
-      if (name === CLOCK && node.text) {
-        this.onClock(node, words, sceneStart);
-      } else if (name === RUN_SCORE && node.text && depth(node.path) === 2 && !sceneStart && !added.has(node.path)) {
-        words.push(node.text.text);
-      }
-    }
-
+    words.push(...say);
     if (words.length) this.live.say(words.join('. '));
   }
 
@@ -157,17 +144,5 @@ export class Guide {
   hold() {
     const now = document.activeElement;
     this.held = now && now !== document.body ? now : null;
-  }
-
-  onClock(node, words, fresh) {
-    const seconds = Math.ceil(parseFloat(node.text.text.replace(',', '.')) - 1e-9);
-    if (!Number.isFinite(seconds)) return;
-    const last = this.clock;
-    this.clock = seconds;
-    if (fresh || last === null || seconds >= last || seconds <= 0) return;
-    if (seconds % 10 === 0 || seconds <= 5) {
-      const caption = this.renderer.element(node.path.replace(/[^/]+$/, CLOCK_CAPTION));
-      words.push(`${caption ? this.textsIn(caption) : ''} ${seconds}`);
-    }
   }
 }

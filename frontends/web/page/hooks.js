@@ -1,7 +1,7 @@
 // What the page's tests (tests/web) and make bench (bench/web) may look at,
 // as window.trivia, and nothing else of the page:
 //   sound      the Sound player: state() says what it fetched, plays and loops
-//   live       the live region: said, everything it was given to say
+//   live       the live region (it keeps only what it says now)
 //   domTimes   ms of DOM work for each drawn change list (the last 600)
 //   Renderer   the renderer's class, to draw texts off the stage
 //   framesRun  game frames run so far (a count to wait on, not a clock)

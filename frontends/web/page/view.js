@@ -33,7 +33,7 @@ export class View {
     const moving = changes.focus !== this.focusNamed || result.full || result.removed.length > 0;
     this.focusNamed = changes.focus;
     if (moving) afterPaint(() => this.guide.follow(changes.focus));
-    this.guide.after(result);
+    this.guide.after(result, changes.say);
     this.notice.show(changes.notice);
     this.sound.apply(changes);
     for (const url of changes.opened || []) window.open(url, '_blank', 'noopener');

@@ -71,6 +71,7 @@ struct Page {
       json same = last;
       same["nodes"] = json::array();
       same["removed"] = json::array();
+      same["say"] = json::array();
       return same;
     }
     json c = last = json::parse(text);
@@ -414,6 +415,21 @@ TEST(WebModule, ChangesNameTheFocusedButtonByTheSharedRule) {
   json next = page.look();
   EXPECT_FALSE(page.nodes.count(panel));
   EXPECT_EQ(next["focus"], "Canvas/SoruSistemi/A");
+}
+
+// The page looks about once a frame, or once for several: what the scenes
+// mark to be said is in the list of the look that comes after it, once.
+TEST(WebModule, ChangeListsSayWhatTheScenesMark) {
+  Page page;
+  page.run("load 4");
+  page.look();
+  std::vector<std::string> said;
+  for (int look = 0; look < 11; ++look) {
+    page.module.frames(look % 2 ? 90 : 30);  // a second and a half, then half a second
+    const json list = page.look();
+    for (const auto& t : list["say"]) said.push_back(t);
+  }
+  EXPECT_EQ(said, std::vector<std::string>{"Time left 50"});
 }
 
 // While the page's storage refuses writes, the change list carries the save
