@@ -776,7 +776,7 @@ struct SqliteStore::Impl {
   Log& log;
   Connection conn;
   FileId id;             // the file the connection has open
-  ValueMap values;         // everything, saved or not: reads come from here
+  ValueMap values;       // everything, saved or not: reads come from here
   Keys pending;          // written this run and not yet on disk
   Keys damagedKeys;      // damaged when the store opened, not written since
   Keys damagedOnDisk;    // damaged values still in the file, to be kept aside before their repair

@@ -1,6 +1,6 @@
 // What a keyboard or screen-reader player is told: where focus goes, how
 // the focus ring shows, and what the polite live region says. All read only
-// what the renderer drew.
+// what the renderer drew and what the change list names.
 //
 // Focus: the module picks the focused button by the rule every front end
 // shares (engine/ui/Focus.h: a new scene's first main button, a panel's main
