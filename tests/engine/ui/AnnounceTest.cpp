@@ -46,7 +46,7 @@ const std::string& survivalScene(const std::vector<eng::SceneText>& all) {
 }
 
 // Each object's name, and every reference to it, with "Renamed" after it.
-void rename(std::string& text, const std::string& object) {
+void renameObject(std::string& text, const std::string& object) {
   const auto all = [&](const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
       text.replace(at, from.size(), to);
@@ -120,7 +120,7 @@ TEST(Announcer, RenamedObjectsAreSaidAsBeforeAndUnmarkedOnesNotAtAll) {
   ASSERT_FALSE(shipped.empty());
 
   const auto others = scenes([](std::string& text) {
-    for (const char* object : {"Zaman", "TimeCaption", "Skor"}) rename(text, object);
+    for (const char* object : {"Zaman", "TimeCaption", "Skor"}) renameObject(text, object);
   });
   for (const char* gone : {"Zaman\"", "TimeCaption\"", "Skor\""})
     ASSERT_EQ(survivalScene(others).find(gone), std::string::npos) << gone << " is still named";
