@@ -162,8 +162,9 @@ test('the back and close buttons, the gold and the titles are said in the player
   }
 });
 
-// What the live region keeps, beside its element's text: every string, array
-// and plain object its object reaches (elements and timers aside).
+// What the live region keeps: the characters of every string, array, map and
+// plain object its object reaches (elements and timers aside), and the nodes
+// its element holds.
 function liveFootprint(page) {
   return page.evaluate(() => {
     const seen = new Set();
