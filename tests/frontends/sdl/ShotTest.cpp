@@ -373,19 +373,24 @@ TEST(WindowText, EveryFactFitsBothResultPanelsAtFullSizeAt360By640) {
   SDL_FreeSurface(surface);
 }
 
+// A shot of a loaded advert of `kind` shown over the scene `scene`.
+Png shootAdvert(eng::ads::AdKind kind, int scene) {
+  TestGame g;
+  startIn(g, scene);
+  std::shared_ptr<eng::ads::Ad> ad;
+  if (kind == eng::ads::AdKind::Rewarded) ad = g.ads().createRewarded("unit");
+  else ad = g.ads().createInterstitial("unit");
+  ad->load(eng::ads::AdRequest::Builder().build());
+  g.ads().advance(1.0);
+  ad->show();
+  EXPECT_NE(g.ads().showing(), nullptr);
+  return shoot(g, "advert");
+}
+
 TEST(WindowShot, AnAdvertCoversTheWholeFrame) {
   for (auto kind : {eng::ads::AdKind::Interstitial, eng::ads::AdKind::Rewarded}) {
     SCOPED_TRACE(eng::ads::kindName(kind));
-    TestGame g;
-    startIn(g, 3);
-    std::shared_ptr<eng::ads::Ad> ad;
-    if (kind == eng::ads::AdKind::Rewarded) ad = g.ads().createRewarded("unit");
-    else ad = g.ads().createInterstitial("unit");
-    ad->load(eng::ads::AdRequest::Builder().build());
-    g.ads().advance(1.0);
-    ad->show();
-    ASSERT_NE(g.ads().showing(), nullptr);
-    Png p = shoot(g, "advert");
+    Png p = shootAdvert(kind, 3);
     const eng::Color felt = {0.04f, 0.24f, 0.15f, 1};
     EXPECT_GT(p.share({0, 0, 540, 960}, felt, 3, 0), 0.5);
     for (int y : {0, 480, 959})
@@ -399,14 +404,7 @@ TEST(WindowShot, AnAdvertCoversTheWholeFrame) {
 // something in its rect, and nothing is drawn on the felt outside them (a
 // card's shadow aside).
 TEST(WindowShot, TheAdvertIsDrawnWhereItsPartsStand) {
-  TestGame g;
-  startIn(g, 6);
-  auto ad = g.ads().createRewarded("unit");
-  ad->load(eng::ads::AdRequest::Builder().build());
-  g.ads().advance(1.0);
-  ad->show();
-  ASSERT_NE(g.ads().showing(), nullptr);
-  Png p = shoot(g, "advert-parts");
+  Png p = shootAdvert(eng::ads::AdKind::Rewarded, 6);
   const eng::Color felt = {0.04f, 0.24f, 0.15f, 1};
   // The shot is the advert's frame at half size; a part's edges may round a pixel out.
   auto onShot = [](eng::Rect r, float grow) {
