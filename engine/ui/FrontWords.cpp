@@ -10,13 +10,14 @@ constexpr FrontWords kTR{"Tarayıcıda aç: {}", "Oyun için bir uçbirim", "en 
                          "Güle güle!", "Yeniden oyna"};
 constexpr FrontWords kEN{"Open in a browser: {}", "The game needs a terminal", "of at least {} cells",
                          "(this one is {})", "ADVERTISEMENT", "You can close this in {} s",
-                         "Press Enter to close", "Esc closes it without the reward", "Skip", "Back", "{} gold", "The game is open in another tab.",
-                         "The game is now playing in another tab.", "Play here", "Goodbye!", "Play again"};
+                         "Press Enter to close", "Esc closes it without the reward", "Skip", "Back", "{} gold",
+                         "The game is open in another tab.", "The game is now playing in another tab.", "Play here",
+                         "Goodbye!", "Play again"};
 constexpr FrontWords kES{"Ábrelo en un navegador: {}", "El juego necesita una terminal", "de al menos {} celdas",
                          "(esta tiene {})", "ANUNCIO", "Puedes cerrarlo en {} s", "Pulsa Intro para cerrar",
-                         "Esc lo cierra sin el premio", "Saltar", "Atrás", "{} de oro", "El juego está abierto en otra pestaña.",
-                         "El juego se está jugando ahora en otra pestaña.", "Jugar aquí", "¡Hasta pronto!",
-                         "Volver a jugar"};
+                         "Esc lo cierra sin el premio", "Saltar", "Atrás", "{} de oro",
+                         "El juego está abierto en otra pestaña.", "El juego se está jugando ahora en otra pestaña.",
+                         "Jugar aquí", "¡Hasta pronto!", "Volver a jugar"};
 constexpr FrontWords kFR{"Ouvre-le dans un navigateur : {}", "Le jeu a besoin d'un terminal",
                          "d'au moins {} cellules", "(celui-ci fait {})", "PUBLICITÉ",
                          "Tu peux le fermer dans {} s", "Appuie sur Entrée pour fermer",
