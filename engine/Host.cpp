@@ -46,7 +46,7 @@ std::unique_ptr<Host> Host::create(HostOptions options, std::string& error, bool
                                           options.adsDelivery);
   host->platform_ = options.platform ? std::move(options.platform) : std::make_unique<Platform>();
   Services services{host->store_.get(), &host->random_, &host->log_, &host->audio_, host->ads_.get(),
-                    host->platform_.get()};
+                    host->platform_.get(), &host->language_};
   host->engine_ = std::make_unique<Engine>(services, std::move(*scenes));
   return host;
 }

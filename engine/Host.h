@@ -13,6 +13,7 @@
 #include "engine/ads/Ads.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
@@ -70,6 +71,9 @@ class Host {
   ads::Sdk& ads() { return *ads_; }
   Platform& platform() { return *platform_; }
   Random& random() { return random_; }
+  // The player's language as the game last told it (when it loaded the
+  // stored language, when the player chose one): what front ends speak.
+  PlayerLanguage& language() { return language_; }
   const std::string& contentDir() const { return contentDir_; }
   // The file of an asset path such as "sounds/click.wav" in the first asset
   // folder that has it; "" when none has it.
@@ -84,6 +88,7 @@ class Host {
   Log log_;
   Random random_;
   Audio audio_;
+  PlayerLanguage language_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<ads::Sdk> ads_;
   std::unique_ptr<Platform> platform_;

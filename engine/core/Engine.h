@@ -36,6 +36,7 @@ class Random;
 class Log;
 class Audio;
 class Platform;
+class PlayerLanguage;
 namespace ads {
 class Sdk;
 }
@@ -47,6 +48,7 @@ struct Services {
   Audio* audio;
   ads::Sdk* ads;
   Platform* platform;
+  PlayerLanguage* language;
 };
 
 struct FrameInput {
@@ -70,6 +72,7 @@ class Engine {
   Audio& audio() const { return *services_.audio; }
   ads::Sdk& ads() const { return *services_.ads; }
   Platform& platform() const { return *services_.platform; }
+  PlayerLanguage& language() const { return *services_.language; }  // what the front ends speak
   MainThreadQueue& mainThread() { return mainThread_; }
 
   // --- scenes

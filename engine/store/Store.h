@@ -10,11 +10,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
 class Log;
+
+// The keys the game keeps, in the order a listing of the progress gives them
+// (the driver's `store`). The game names them once, at start-up, with
+// ENG_SAVED_KEYS; the engine itself names no key of the game's.
+const std::vector<std::string_view>& savedKeys();
+bool declareSavedKeys(std::span<const std::string_view> keys);  // a second declaration is a programming error
 
 class Store {
  public:
@@ -110,3 +118,8 @@ class MemoryStore final : public Store {
 std::unique_ptr<Store> openDefaultStore(const std::string& dataDir, Log& log, std::string* notReadable = nullptr);
 
 }  // namespace eng
+
+#define ENG_SAVED_KEYS(keys) \
+  namespace {                \
+  [[maybe_unused]] const bool kSavedKeysDeclared = ::eng::declareSavedKeys(keys); \
+  }

@@ -5,14 +5,14 @@
 
 #include <string_view>
 
+#include "engine/core/Language.h"
+
 namespace eng {
 
 class Store;
 
-// The notice for the store's present state: empty while saving works.
-std::string_view saveNotice(Store& store);
-// The text for a language code ("dil": 1 Turkish, 2 English, 3 Spanish,
-// 4 French); English for any other code, as before a language is chosen.
-std::string_view saveNoticeText(int languageCode);
+// The notice for the store's present state, in `language`: empty while saving works.
+std::string_view saveNotice(const Store& store, Language language);
+std::string_view saveNoticeText(Language language);
 
 }  // namespace eng

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Language.h"
 
 namespace eng {
 
@@ -27,8 +28,8 @@ class Spoken : public Component {
   SpokenAs as = SpokenAs::Heading;  // set in the scene
 };
 
-// What a screen reader says for `text` shown on `object`, in the language
-// `dil`, where the scene says it other than as it reads; nullopt otherwise.
-std::optional<std::string> spokenText(const Object& object, const std::string& text, int dil);
+// What a screen reader says for `text` shown on `object`, in `language`,
+// where the scene says it other than as it reads; nullopt otherwise.
+std::optional<std::string> spokenText(const Object& object, const std::string& text, Language language);
 
 }  // namespace eng

@@ -15,7 +15,6 @@
 #include "engine/Host.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Keys.h"
-#include "game/data/Keys.h"
 
 namespace driver {
 
@@ -204,7 +203,7 @@ const Command kCommands[] = {
      }},
     {"store", "", "every stored value, as KEY=VALUE",
      [](const Session& s, const std::string&, std::ostream& out) {
-       for (std::string_view key : anahtar::hepsi) out << key << "=" << s.host.store().read(key) << "\n";
+       for (std::string_view key : eng::savedKeys()) out << key << "=" << s.host.store().read(key) << "\n";
        return std::string();
      }},
     {"set", "KEY VALUE", "stores the 32-bit integer VALUE under KEY",

@@ -6,7 +6,6 @@
 #include "engine/ads/AdvertWords.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SaveNotice.h"
-#include "game/data/Keys.h"
 
 namespace window {
 
@@ -65,7 +64,7 @@ void Painter::frame(const eng::Button* pressed, const std::optional<eng::ads::Ho
 }
 
 void Painter::saveNotice() {
-  const std::string_view notice = eng::saveNotice(host_.store());
+  const std::string_view notice = eng::saveNotice(host_.store(), host_.language().speaking());
   if (notice.empty()) return;
   // A band across the foot of the canvas, below the scenes' lowest buttons,
   // for as long as progress cannot be saved.
@@ -154,46 +153,54 @@ void Painter::advert(const eng::ads::HouseAdvert::View& v, int outW, int outH) {
   SDL_RenderFillRect(renderer_, nullptr);
   box_ = advertBox(outW, outH);
   unit_ = box_.w / eng::kCanvasWidth;
-  const eng::ads::AdvertWords& w = eng::ads::advertWords(host_.store().read(anahtar::dil));
+  const eng::ads::AdvertWords& w = eng::ads::advertWords(host_.language().speaking());
   const bool rewarded = v.kind == eng::ads::AdKind::Rewarded;
 
-  image("amblem", {190, 420, 700, 700}, {kGold.r, kGold.g, kGold.b, 0.10f});
-  text(eng::ads::kAdvertTitle, {40, 240, 1000, 170}, 110, kGold, eng::Align::Centre, true);
-
-  const eng::Rect places[] = {{150, 650, 260, 370}, {410, 600, 260, 370}, {670, 650, 260, 370}};
-  for (int i = 0; i < 3; ++i) {
-    const eng::ads::AdvertCard& c = eng::ads::kAdvertCards[i];
-    const eng::Rect& r = places[i];
-    const eng::Color ink = c.red ? kCardRed : kInk;
-    image("panel", {r.x + 10, r.y + 14, r.w, r.h}, {0, 0, 0, 0.35f});  // a shadow on the felt
-    image("panel", r, {0.97f, 0.96f, 0.92f, 1});
-    text(std::string(c.rank) + c.suit, {r.x + 22, r.y + 12, 140, 90}, 60, ink, eng::Align::Left, true);
-    text(c.suit, {r.x, r.y + 100, r.w, r.h - 130}, 170, ink, eng::Align::Centre, false);
+  using eng::ads::AdvertPart;
+  int card = 0;
+  for (const eng::ads::AdvertPiece& piece : eng::ads::kAdvertPicture) {
+    const eng::Rect& r = piece.rect;
+    switch (piece.part) {
+      case AdvertPart::Emblem: image("amblem", r, {kGold.r, kGold.g, kGold.b, 0.10f}); break;
+      case AdvertPart::Title: text(eng::ads::kAdvertTitle, r, 110, kGold, eng::Align::Centre, true); break;
+      case AdvertPart::Card: {
+        const eng::ads::AdvertCard& c = eng::ads::kAdvertCards[card++];
+        const eng::Color ink = c.red ? kCardRed : kInk;
+        const auto within = [&](const eng::Rect& in) { return eng::Rect{r.x + in.x, r.y + in.y, in.w, in.h}; };
+        image("panel", {r.x + 10, r.y + 14, r.w, r.h}, {0, 0, 0, 0.35f});  // a shadow on the felt
+        image("panel", r, {0.97f, 0.96f, 0.92f, 1});
+        text(std::string(c.rank) + c.suit, within(eng::ads::kAdvertCardCorner), 60, ink, eng::Align::Left, true);
+        text(c.suit, within(eng::ads::kAdvertCardMiddle), 170, ink, eng::Align::Centre, false);
+        break;
+      }
+      case AdvertPart::Tagline: text(w.tagline, r, 64, kLight, eng::Align::Centre, false); break;
+      case AdvertPart::Play:
+        image("buton", r, kGold);
+        text(w.play, r, 60, kInk, eng::Align::Centre, true);
+        break;
+      case AdvertPart::Tag:
+        image("buton", r, kShade);
+        text(w.tag, r, 42, kLight, eng::Align::Centre, false);
+        break;
+      case AdvertPart::Close:
+        // The countdown badge turns into the close button once the advert may close.
+        image("buton", r, kShade);
+        if (v.closable) text(eng::ads::kAdvertClose, r, 96, kLight, eng::Align::Centre, true);
+        else text(std::to_string(std::max(v.secondsLeft(), 1)), r, 64, kLight, eng::Align::Centre, true);
+        break;
+      case AdvertPart::Reward:
+        if (rewarded) {
+          const int left = v.secondsLeft();
+          text(left > 0 ? w.rewardIn + std::to_string(left) + w.unit : std::string(w.earned), r, 48, kLight,
+               eng::Align::Centre, false);
+        }
+        break;
+      case AdvertPart::Track:
+        fill(r, {1, 1, 1, 0.18f});
+        fill({r.x, r.y, static_cast<float>(r.w * v.progress), r.h}, kGold);
+        break;
+    }
   }
-
-  text(w.tagline, {40, 1110, 1000, 110}, 64, kLight, eng::Align::Centre, false);
-  image("buton", {240, 1300, 600, 160}, kGold);
-  text(w.play, {240, 1300, 600, 160}, 60, kInk, eng::Align::Centre, true);
-
-  image("buton", {40, 70, 190, 80}, kShade);
-  text(w.tag, {40, 70, 190, 80}, 42, kLight, eng::Align::Centre, false);
-
-  // The countdown badge turns into the close button once the advert may close.
-  const eng::Rect close = eng::ads::HouseAdvert::kCloseButton;
-  image("buton", close, kShade);
-  if (v.closable) {
-    text(eng::ads::kAdvertClose, close, 96, kLight, eng::Align::Centre, true);
-  } else {
-    text(std::to_string(std::max(v.secondsLeft(), 1)), close, 64, kLight, eng::Align::Centre, true);
-  }
-
-  if (rewarded) {
-    const int left = v.secondsLeft();
-    const std::string line = left > 0 ? w.rewardIn + std::to_string(left) + w.unit : std::string(w.earned);
-    text(line, {40, 1620, 1000, 100}, 48, kLight, eng::Align::Centre, false);
-  }
-  fill({140, 1760, 800, 20}, {1, 1, 1, 0.18f});
-  fill({140, 1760, static_cast<float>(800 * v.progress), 20}, kGold);
 }
 
 }  // namespace window

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/ads/AdvertWords.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/FrontWords.h"
 #include "engine/ui/Layout.h"
@@ -204,31 +205,38 @@ void drawNotice(Screen& s, const std::string& notice, bool unicode) {
   for (int i = 0; i < n; ++i) centred(s, band.row + i, lines[i], kFocusColour, kBold, band);
 }
 
-void drawAdvert(Composed& out, const eng::ads::HouseAdvert::View& ad) {
+// The advert in the player's language: the advert's own words (as the
+// window draws them), and the terminal's for what it says by keys.
+void drawAdvert(Composed& out, const eng::ads::HouseAdvert::View& ad, eng::Language language) {
   Screen& s = out.screen;
   const CellRect all = s.bounds();
   s.fill(all, kAdPanelColour, nullptr);
   s.frame(all, kFocusColour, kBold, nullptr);
   const CellRect area = all.inset(2);
   if (area.empty()) return;
-  const std::u32string n = decodeUtf8(std::to_string(ad.secondsLeft()));
+  const eng::ads::AdvertWords& w = eng::ads::advertWords(language);
+  const eng::FrontWords& say = eng::frontWords(language);
+  const int left = ad.secondsLeft();
+  const std::string n = std::to_string(left);
   const bool rewarded = ad.kind == eng::ads::AdKind::Rewarded;
   const int mid = all.rows / 2;
-  centred(s, mid - 3, U"ADVERTISEMENT", kFocusColour, kBold, area);
-  centred(s, mid - 1, U"A house advert", kAdTextColour, 0, area);
+  centred(s, mid - 4, decodeUtf8(say.adHeading), kFocusColour, kBold, area);
+  centred(s, mid - 2, decodeUtf8(eng::ads::kAdvertTitle), kFocusColour, kBold, area);
+  centred(s, mid - 1, decodeUtf8(w.tagline), kAdTextColour, 0, area);
   if (rewarded) {
-    centred(s, mid + 1, U"Your reward in " + n + U" s", kAdTextColour, kBold, area);
-    centred(s, mid + 3, U"Esc closes it without the reward", kFrameColour, 0, area);
+    const std::string line = left > 0 ? w.rewardIn + n + w.unit : std::string(w.earned);
+    centred(s, mid + 1, decodeUtf8(line), kAdTextColour, kBold, area);
+    centred(s, mid + 3, decodeUtf8(say.adCloseEarly), kFrameColour, 0, area);
   } else if (!ad.closable) {
-    centred(s, mid + 1, U"You can close this in " + n + U" s", kAdTextColour, kBold, area);
+    centred(s, mid + 1, decodeUtf8(eng::fillIn(say.adClosesIn, n)), kAdTextColour, kBold, area);
   } else {
-    centred(s, mid + 1, U"Press Enter to close", kAdTextColour, kBold, area);
+    centred(s, mid + 1, decodeUtf8(say.adPressToClose), kAdTextColour, kBold, area);
   }
   if (!ad.closable) return;
-  const std::u32string label = rewarded ? U"Skip ×" : U"Close ×";
-  const int w = textWidth(label) + 4;
-  CellRect box{all.cols - 2 - w, 1, w, 3};
-  if (box.col < 1 || box.row + box.rows > all.rows - 1) box = {1, 1, std::min(w, all.cols - 2), 3};
+  const std::u32string label = decodeUtf8(std::string(rewarded ? say.adSkip : w.close) + " " + eng::ads::kAdvertClose);
+  const int width = textWidth(label) + 4;
+  CellRect box{all.cols - 2 - width, 1, width, 3};
+  if (box.col < 1 || box.row + box.rows > all.rows - 1) box = {1, 1, std::min(width, all.cols - 2), 3};
   s.fill(box, kAdPanelColour, nullptr);
   s.frame(box, kFocusColour, kBold, nullptr);
   s.write(box.col + 2, box.row + 1, label, kAdTextColour, kBold, box.inset(1), nullptr);
@@ -280,10 +288,10 @@ void compose(const eng::Engine& engine, const CellMap& map, const DrawRequest& r
     markFocus(out.screen, reachable[focused], out.buttons[focused].cells, request.unicode);
   }
   if (!request.notice.empty()) drawNotice(out.screen, request.notice, request.unicode);
-  if (request.ad) drawAdvert(out, *request.ad);
+  if (request.ad) drawAdvert(out, *request.ad, request.language);
 }
 
-void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out, int dil) {
+void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out, eng::Language language) {
   out.screen.reset(cols, rows);
   out.buttons.clear();
   out.buttonAt.clear();
@@ -291,7 +299,7 @@ void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out
   out.adClose = {};
   const CellRect all = out.screen.bounds();
   const int mid = rows / 2;
-  const eng::FrontWords& w = eng::frontWords(dil);
+  const eng::FrontWords& w = eng::frontWords(language);
   const std::string need = std::to_string(minCols) + " × " + std::to_string(minRows);
   const std::string have = std::to_string(cols) + " × " + std::to_string(rows);
   centred(out.screen, mid - 1, decodeUtf8(w.needsTerminal), kAdTextColour, kBold, all);

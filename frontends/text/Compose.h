@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ads/HouseAdvert.h"
+#include "engine/core/Language.h"
 #include "engine/core/Types.h"
 #include "frontends/text/Cells.h"
 #include "frontends/text/Palette.h"
@@ -25,6 +26,7 @@ struct DrawRequest {
   std::optional<eng::ads::HouseAdvert::View> ad;  // an advert covers the screen
   std::string notice;          // a line for the player at the foot of the screen, or ""
   bool unicode = true;         // the terminal shows UTF-8 (else "..." for "…")
+  eng::Language language = eng::Language::English;  // the player's: what the advert says
 };
 
 // A button the player can reach: shown, interactable and not wholly covered.
@@ -54,8 +56,8 @@ struct Composed {
 // first button that can.
 void compose(const eng::Engine& engine, const CellMap& map, const DrawRequest& request, Composed& out);
 
-// The notice drawn instead of the game when the terminal is below its size,
-// in the language of the stored code `dil`.
-void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out, int dil = 2);
+// The notice drawn instead of the game when the terminal is below its size.
+void composeTooSmall(int cols, int rows, int minCols, int minRows, Composed& out,
+                     eng::Language language = eng::Language::English);
 
 }  // namespace terminal

@@ -7,7 +7,6 @@
 #include "engine/store/Store.h"
 #include "engine/ui/FrontWords.h"
 #include "engine/ui/Keys.h"
-#include "game/data/Keys.h"
 #include "engine/ui/SaveNotice.h"
 
 namespace terminal {
@@ -85,7 +84,7 @@ void Session::moveFocus(Key key) {
 
 void Session::frame(double seconds) {
   if (tooSmall()) {
-    composeTooSmall(cols_, rows_, kMinCols, kMinRows, shown_, engine_.store().read(anahtar::dil));
+    composeTooSmall(cols_, rows_, kMinCols, kMinRows, shown_, engine_.language().speaking());
     input_ = {};
     return;
   }
@@ -96,7 +95,7 @@ void Session::frame(double seconds) {
   engine_.frame(seconds, input, [this] { draw(); });
   for (auto& r : engine_.platform().take())
     if (r.kind == eng::Platform::Request::Open) {
-      notice_ = eng::fillIn(eng::frontWords(engine_.store().read(anahtar::dil)).openInBrowser, r.address);
+      notice_ = eng::fillIn(eng::frontWords(engine_.language().speaking()).openInBrowser, r.address);
       noticeLeft_ = kNoticeSeconds;
     }
 }
@@ -105,9 +104,9 @@ void Session::draw() {
   ring_.update(engine_);
   focus_ = ring_.focusedPath();
   CellMap map(cols_, rows_, engine_.cameraAspect(), cellAspect_, kWiden);
-  std::string notice(eng::saveNotice(engine_.store()));
+  std::string notice(eng::saveNotice(engine_.store(), engine_.language().speaking()));
   if (noticeLeft_ > 0) notice += (notice.empty() ? "" : " / ") + notice_;
-  DrawRequest request{focus_, ad_.view(engine_.ads()), notice, unicode};
+  DrawRequest request{focus_, ad_.view(engine_.ads()), notice, unicode, engine_.language().speaking()};
   compose(engine_, map, request, shown_);
   focus_ = shown_.focus;
 }

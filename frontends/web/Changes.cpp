@@ -38,11 +38,11 @@ void shownTexts(const eng::Object& o, std::string& out, bool& any) {
   }
 }
 
-// Appends buttonLabel(o, dil) to `out`, without a string of its own.
-void appendLabel(const eng::Object& o, int dil, std::string& out) {
+// Appends buttonLabel(o, language) to `out`, without a string of its own.
+void appendLabel(const eng::Object& o, eng::Language language, std::string& out) {
   // The back control shows an arrow; a screen reader says what it does.
   if (o.component<eng::BackControl>()) {
-    out += eng::frontWords(dil).back;
+    out += eng::frontWords(language).back;
     return;
   }
   if (o.text() && !o.text()->text.empty()) {
@@ -56,9 +56,9 @@ void appendLabel(const eng::Object& o, int dil, std::string& out) {
 
 }  // namespace
 
-std::string buttonLabel(const eng::Object& o, int dil) {
+std::string buttonLabel(const eng::Object& o, eng::Language language) {
   std::string label;
-  appendLabel(o, dil, label);
+  appendLabel(o, language, label);
   return label;
 }
 
@@ -96,13 +96,14 @@ class Writer {
 
 }  // namespace
 
-void writeNode(std::string& out, const eng::Object& o, const std::string& parent, int order, float x, float y, int dil) {
+void writeNode(std::string& out, const eng::Object& o, const std::string& parent, int order, float x, float y,
+               eng::Language language) {
   Writer w(out);
   w.open();
   if (const eng::Button* b = o.button()) {
     w.key("button").open();
     w.key("interactable").value(b->interactable);
-    w.key("label").value(buttonLabel(o, dil));
+    w.key("label").value(buttonLabel(o, language));
     w.close();
   } else {
     w.key("button").null();
@@ -131,7 +132,7 @@ void writeNode(std::string& out, const eng::Object& o, const std::string& parent
     const eng::Spoken* spoken = o.component<eng::Spoken>();
     if (spoken && spoken->as == eng::SpokenAs::Heading) w.key("heading").value(true);
     w.key("size").num(t->size);
-    if (auto said = eng::spokenText(o, t->text, dil)) w.key("spoken").value(*said);
+    if (auto said = eng::spokenText(o, t->text, language)) w.key("spoken").value(*said);
     w.key("text").value(t->text);
     w.close();
   } else {
@@ -140,9 +141,10 @@ void writeNode(std::string& out, const eng::Object& o, const std::string& parent
   w.close();
 }
 
-nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y, int dil) {
+nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y,
+                            eng::Language language) {
   std::string text;
-  writeNode(text, o, parent, order, x, y, dil);
+  writeNode(text, o, parent, order, x, y, language);
   return nlohmann::json::parse(text);
 }
 
@@ -217,7 +219,7 @@ void TreeChanges::visit(const eng::Object& o, float x, float y, int up, int& roo
   const eng::Text* text = o.text();
   const eng::Button* button = o.button();
   label_.clear();
-  if (button) appendLabel(o, dil_, label_);
+  if (button) appendLabel(o, language_, label_);
   const bool same = k >= 0 && d.order == order && sameRect(d.rect, r) && d.image == (image != nullptr) &&
                     d.text == (text != nullptr) && d.button == (button != nullptr) &&
                     (!image || (d.asset == image->asset && d.imageColor == image->color)) &&
@@ -249,16 +251,16 @@ void TreeChanges::visit(const eng::Object& o, float x, float y, int up, int& roo
     if (button) d.interactable = button->interactable, d.label = label_;
     if (listed) {
       diff.nodes += diff.nodes.size() > 1 ? "," : "";
-      writeNode(diff.nodes, o, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string(), order, r.x, r.y, dil_);
+      writeNode(diff.nodes, o, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string(), order, r.x, r.y, language_);
       diff.buttons = diff.buttons || button;
     }
   }
   for (auto& c : o.children()) visit(*c, r.x, r.y, index, roots, diff);
 }
 
-TreeChanges::Diff TreeChanges::next(const eng::Engine& engine, int dil) {
+TreeChanges::Diff TreeChanges::next(const eng::Engine& engine, eng::Language language) {
   Diff diff;
-  dil_ = dil;
+  language_ = language;
   diff.nodes = "[";
   diff.full = first_;
   diff.buttons = first_;

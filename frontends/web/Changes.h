@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Language.h"
 #include "engine/core/Types.h"
 #include "engine/core/Widgets.h"
 
@@ -22,17 +23,17 @@ namespace web {
 // One shown object as the page draws it: "path", "parent" (null at a root),
 // "order" (among the parent's shown children), "rect" (absolute), "image",
 // "text", "button" (each null when the object has none). writeNode appends
-// its JSON text to `out`; describeNode parses it back. `dil`: the stored
-// language, for the names a screen reader says.
+// its JSON text to `out`; describeNode parses it back. `language`: the
+// player's, for the names a screen reader says.
 void writeNode(std::string& out, const eng::Object& object, const std::string& parent, int order, float x, float y,
-               int dil);
+               eng::Language language);
 nlohmann::json describeNode(const eng::Object& object, const std::string& parent, int order, float x, float y,
-                            int dil);
+                            eng::Language language);
 
 // The accessible name of a button's object: the back control's is "Back" in
-// the language `dil`; any other's is its own text, else its shown
-// descendants' texts joined by " ", else its name.
-std::string buttonLabel(const eng::Object& object, int dil);
+// `language`; any other's is its own text, else its shown descendants' texts
+// joined by " ", else its name.
+std::string buttonLabel(const eng::Object& object, eng::Language language);
 
 class TreeChanges {
  public:
@@ -42,7 +43,7 @@ class TreeChanges {
     std::vector<std::string> removed;   // paths, sorted
     std::string nodes;                  // a JSON array of the new or changed, parents first
   };
-  Diff next(const eng::Engine& engine, int dil);  // dil: the stored language
+  Diff next(const eng::Engine& engine, eng::Language language);  // the player's language
 
  private:
   // What a node drew at a look: every value its JSON holds, unrounded.
@@ -80,7 +81,7 @@ class TreeChanges {
   int shift_ = 0;       // where the last match was found, against its index now
   std::string label_;   // a button's label as it is now, compared with the last
   bool first_ = true;
-  int dil_ = 0;  // the language of this look's names
+  eng::Language language_ = eng::Language::English;  // the language of this look's names
 };
 
 }  // namespace web

@@ -60,8 +60,13 @@ int32_t trivia_out_len() { return static_cast<int32_t>(out.size()); }
 
 void trivia_log(const char* line, int32_t len) { module().hostLog(std::string(view(line, len))); }
 
-int32_t trivia_words(int32_t dil) {
-  out = web::Module::pageWords(dil);
+int32_t trivia_words(const char* tag, int32_t len) {
+  out = web::Module::pageWords(view(tag, len));
+  return static_cast<int32_t>(out.size());
+}
+
+int32_t trivia_advert_picture() {
+  out = web::Module::advertPicture();
   return static_cast<int32_t>(out.size());
 }
 

@@ -59,11 +59,21 @@
 //                                     host's own news, e.g. a store file moved
 //                                     aside); callable before trivia_start,
 //                                     such lines are logged first at start
-//   trivia_words(dil) -> i32          -> out, returns out's length
-//       the words the page says itself, in the language of the code (1 tr,
-//       2 en, 3 es, 4 fr; English for any other), as one JSON object:
+//   trivia_words(ptr, len) -> i32     -> out, returns out's length
+//       the words the page says itself, in the language of the tag ("tr",
+//       "en", "es", "fr", as the change list's "lang"; English for any
+//       other), as one JSON object:
 //       {"openElsewhere", "takenElsewhere", "playHere"} (the panel while
-//       another tab plays, engine/ui/FrontWords.h); callable before trivia_start
+//       another tab plays), {"goodbye", "playAgain"} (the page after Quit),
+//       from engine/ui/FrontWords.h; callable before trivia_start
+//   trivia_advert_picture() -> i32    -> out, returns out's length
+//       where the house advert's parts stand (engine/ads/AdvertWords.h), in
+//       its own 1080x1920 frame and in drawing order, as one JSON object:
+//       {"parts": [{"part": "emblem" | "title" | "card" | "tagline" | "play"
+//                   | "tag" | "close" | "reward" | "track", "rect": [x, y, w, h]}],
+//        "cards": [{"rank": "K", "suit": "♥", "red": true}],  one a "card" part
+//        "corner": [x, y, w, h], "middle": [x, y, w, h]}   a card's faces, in its rect
+//       callable before trivia_start
 //   trivia_start(seed_lo, seed_hi, has_seed, ads_fill) -> i32   -> out
 //       makes the game: checks the built-in scenes, wires the store imports,
 //       loads scene 0 and runs its moments, as `build/trivia` starts.
@@ -116,7 +126,10 @@
 //
 // trivia_changes():
 // {
-//   "scene": 3, "sceneName": "Oyun", "dil": 2, "aspect": 0.5625,
+//   "scene": 3, "sceneName": "Oyun", "aspect": 0.5625,
+//   "lang": "en",           the player's language as the game told the host
+//                           ("tr", "en", "es", "fr"; "en" while none is
+//                           chosen): the page's lang, and its own words' (trivia_words)
 //   "full": false,          true: drop every node you hold first
 //   "removed": ["path", ...],  nodes no longer shown (hidden or gone); a
 //                              removed parent's children are listed too
@@ -129,7 +142,7 @@
 //                           its focus there when this changes, and when the
 //                           element the player had focused goes away
 //   "notice": "" | "...",   while progress cannot be saved (a refused
-//                           store_set): the save notice in the stored language
+//                           store_set): the save notice in the player's language
 //                           (engine/ui/SaveNotice.h), to show over the game;
 //                           "" while saving works
 //   "nodes": [              nodes new or changed, parents before children
@@ -155,7 +168,7 @@
 //                 "words": {"tag", "tagline", "play", "rewardIn", "unit",
 //                           "earned", "title", "close" (the close button's
 //                           name), "closeMark" (what it shows: "×")}},  in the
-//                 stored language; the advert is present in every call while shown
+//                 player's language; the advert is present in every call while shown
 //   "sounds": [{"voice": 7, "clip": "sounds/click.wav", "volume": 1,
 //               "loop": false}],   started since the last call; volume is the
 //                                  source's (scale it by "volume" below)
@@ -166,7 +179,7 @@
 //                           show a goodbye; the module keeps answering)
 // }
 // "label" is the button's accessible name: for the back control (the arrow
-// in the corner) "Back" in the stored language; else the text on the button
+// in the corner) "Back" in the player's language; else the text on the button
 // itself, else the texts of its shown children joined by " ", else the
 // object's name.
 // Numbers are rounded to 4 decimals. Paths are the driver's paths (names may
@@ -183,7 +196,8 @@ TRIVIA_EXPORT(trivia_free) void trivia_free(void* p);
 TRIVIA_EXPORT(trivia_out_ptr) const char* trivia_out_ptr();
 TRIVIA_EXPORT(trivia_out_len) int32_t trivia_out_len();
 TRIVIA_EXPORT(trivia_log) void trivia_log(const char* line, int32_t len);
-TRIVIA_EXPORT(trivia_words) int32_t trivia_words(int32_t dil);
+TRIVIA_EXPORT(trivia_words) int32_t trivia_words(const char* tag, int32_t len);
+TRIVIA_EXPORT(trivia_advert_picture) int32_t trivia_advert_picture();
 TRIVIA_EXPORT(trivia_start) int32_t trivia_start(uint32_t seedLo, uint32_t seedHi, int32_t hasSeed, int32_t adsFill);
 TRIVIA_EXPORT(trivia_command) int32_t trivia_command(const char* line, int32_t len);
 TRIVIA_EXPORT(trivia_frames) int32_t trivia_frames(int32_t n);

@@ -12,7 +12,6 @@
 #include "engine/ui/Keys.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SaveNotice.h"
-#include "game/data/Keys.h"
 
 namespace web {
 
@@ -221,9 +220,24 @@ class Members {
 
 }  // namespace
 
-std::string Module::pageWords(int dil) {
-  const eng::FrontWords& w = eng::frontWords(dil);
-  return nlohmann::json{{"openElsewhere", w.openElsewhere}, {"takenElsewhere", w.takenElsewhere}, {"playHere", w.playHere}}
+std::string Module::pageWords(std::string_view tag) {
+  const eng::FrontWords& w = eng::frontWords(eng::languageOfTag(tag).value_or(eng::Language::English));
+  return nlohmann::json{{"openElsewhere", w.openElsewhere}, {"takenElsewhere", w.takenElsewhere},
+                        {"playHere", w.playHere},           {"goodbye", w.goodbye},
+                        {"playAgain", w.playAgain}}
+      .dump();
+}
+
+std::string Module::advertPicture() {
+  using nlohmann::json;
+  const auto rect = [](const eng::Rect& r) { return json::array({r.x, r.y, r.w, r.h}); };
+  json parts = json::array(), cards = json::array();
+  for (const auto& piece : eng::ads::kAdvertPicture) parts.push_back({{"part", piece.name}, {"rect", rect(piece.rect)}});
+  for (const auto& card : eng::ads::kAdvertCards) cards.push_back({{"rank", card.rank}, {"suit", card.suit}, {"red", card.red}});
+  return json{{"parts", parts},
+              {"cards", cards},
+              {"corner", rect(eng::ads::kAdvertCardCorner)},
+              {"middle", rect(eng::ads::kAdvertCardMiddle)}}
       .dump();
 }
 
@@ -231,8 +245,8 @@ std::string Module::changes() {
   using nlohmann::json;
   if (!host_) return "{}";
   eng::Engine& engine = host_->engine();
-  const int dil = host_->store().read(anahtar::dil);
-  TreeChanges::Diff diff = tree_.next(engine, dil);
+  const eng::Language language = host_->language().speaking();
+  TreeChanges::Diff diff = tree_.next(engine, language);
   // The ring looks at every button; it can only move when one came, went or
   // changed (a rect, a label, being interactable) or a scene was loaded.
   if (diff.buttons || engine.sceneLoads() != focusLoads_) {
@@ -245,7 +259,7 @@ std::string Module::changes() {
   m.key("ad");
   const auto advert = advert_.view(host_->ads());
   if (const auto& v = advert) {
-    const eng::ads::AdvertWords& w = eng::ads::advertWords(dil);
+    const eng::ads::AdvertWords& w = eng::ads::advertWords(language);
     const eng::Rect& c = eng::ads::HouseAdvert::kCloseButton;
     m.value({{"kind", eng::ads::kindName(v->kind)},
              {"elapsed", rounded(v->elapsed)},
@@ -262,10 +276,10 @@ std::string Module::changes() {
     text += "null";
   }
   m.key("aspect").value(rounded(engine.cameraAspect()));
-  m.key("dil").value(dil);
   m.key("focus").text(focus_.focusedPath());
   m.key("full").value(diff.full);
-  m.key("notice").text(eng::saveNotice(host_->store()));
+  m.key("lang").text(eng::languageTag(language));
+  m.key("notice").text(eng::saveNotice(host_->store(), language));
   std::vector<std::string> opened = platform_->takeOpened();
   std::vector<Sounds::Started> started = sounds_->takeStarted();
   std::vector<int> stopped = sounds_->takeStopped();

@@ -56,7 +56,8 @@ class Module {
   bool key(char32_t key);
   void pause(bool paused) { paused_ = paused; }
   std::string changes();               // the JSON text described in Exports.h; "" when nothing is new
-  static std::string pageWords(int dil);  // trivia_words's JSON text
+  static std::string pageWords(std::string_view tag);  // trivia_words's JSON text, in the language of `tag`
+  static std::string advertPicture();                  // trivia_advert_picture's JSON text
 
   eng::Host* host() { return host_.get(); }
 

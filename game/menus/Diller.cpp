@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "game/data/Dil.h"
 #include "game/data/Keys.h"
 #include "game/data/Sahneler.h"
 
 void Diller::DilSec(int dil) {
   auto& store = engine().store();
-  store.write(anahtar::dil, dil);
+  dilSec(engine(), dil);
   // The value read back, not the argument: the line shows what the store holds.
   engine().log().line(std::to_string(store.read(anahtar::dil)));
   engine().requestScene(sahne::kMenü);

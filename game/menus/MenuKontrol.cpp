@@ -1,6 +1,7 @@
 #include "game/menus/MenuKontrol.h"
 
 #include "game/Settings.h"
+#include "game/data/Dil.h"
 #include "game/data/Keys.h"
 #include "game/data/Sahneler.h"
 
@@ -37,11 +38,14 @@ void MenüKontrol::Quit() {
 }
 
 void MenüKontrol::sceneStart() {
+  // Every scene has its MenüKontrol: each start loads the stored language
+  // afresh, so the host speaks what was stored since (a choice, a repair).
+  const int dil = dilYukle(engine());
   // In the language choice itself the rule would send the player to the same
   // scene again at every start, so it waits for the menu.
   if (engine().sceneIndex() == sahne::kDiller) return;
   auto& store = engine().store();
-  if (store.read(anahtar::dil) > 0) return;
+  if (dil > 0) return;
   // A language lost to a damaged store is not a first run: the player's gold
   // stays, only the language is asked again.
   if (!store.damaged(anahtar::dil)) store.write(anahtar::altin, 100);

@@ -19,7 +19,7 @@ class MenüKontrol : public eng::Component {
   void MoreGames();
   void Quit();
 
-  void sceneStart() override;  // the first-run rule
+  void sceneStart() override;  // loads the stored language; the first-run rule
   void frame() override;       // the back key
 
  private:

@@ -1,16 +1,11 @@
 #include "game/menus/UILang.h"
 
+#include "game/data/Dil.h"
 #include "game/data/Keys.h"
 
 void UILang::sceneStart() {
-  const std::string* metin = nullptr;
-  switch (engine().store().read(anahtar::dil)) {
-    case 1: metin = &TR; break;
-    case 2: metin = &EN; break;
-    case 3: metin = &ES; break;
-    case 4: metin = &FR; break;
-    default: return;
-  }
+  const std::string* metin = dilMetni(engine().store().read(anahtar::dil), TR, EN, ES, FR);
+  if (!metin) return;
   if (auto* t = object().text()) t->text = *metin;
 }
 

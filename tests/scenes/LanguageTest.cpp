@@ -36,20 +36,23 @@ TEST(Language, ChoosingALanguageStoresItLogsItAndTheMenuSpeaksIt) {
     int code;
     std::string UILang::*text;
     const char* play;  // the play button's caption in that language
+    eng::Language host;  // what the host is told, for the front ends' own words
   };
-  const Row rows[] = {{"TR", 1, &UILang::TR, "Oyna"},
-                      {"EN", 2, &UILang::EN, "Play"},
-                      {"ES", 3, &UILang::ES, "Jugar"},
-                      {"FR", 4, &UILang::FR, "Jouer"}};
+  const Row rows[] = {{"TR", 1, &UILang::TR, "Oyna", eng::Language::Turkish},
+                      {"EN", 2, &UILang::EN, "Play", eng::Language::English},
+                      {"ES", 3, &UILang::ES, "Jugar", eng::Language::Spanish},
+                      {"FR", 4, &UILang::FR, "Jouer", eng::Language::French}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.button);
     TestGame g;
     g.start();
     g.frames(1);
     ASSERT_EQ(g.engine().sceneIndex(), 5);
+    EXPECT_EQ(g.host().language().chosen(), std::nullopt) << "a first run has no language yet";
     g.log();
     g.tap(std::string("Canvas/Languages/") + r.button);
     EXPECT_EQ(g.store().read("dil"), r.code);
+    EXPECT_EQ(g.host().language().chosen(), r.host);
     EXPECT_TRUE(satırVar(g.log(), std::to_string(r.code))) << "no log line \"" << r.code << "\"";
     EXPECT_EQ(g.store().read("altin"), 100);  // choosing writes no other key
     ASSERT_EQ(g.engine().sceneIndex(), 0);
@@ -108,6 +111,7 @@ TEST(Language, WithoutACodeFromOneToFourLabelsKeepTheirAuthoredTexts) {
     g.start();
     g.frames(1);
     ASSERT_EQ(g.engine().sceneIndex(), r.scene);
+    EXPECT_EQ(g.host().language().chosen(), std::nullopt) << "the front ends speak English";
     const auto authored = scenejson::yazılıMetinler(r.file);
     const auto labels = etiketler(g);
     ASSERT_FALSE(labels.empty());

@@ -139,10 +139,11 @@ TEST(LevelJokerTest, SkipJokerNeedsFiftyGoldAndStoresBothChanges) {
     eng::Audio audio;
     eng::ads::Sdk ads{std::make_unique<eng::ads::FixedNetwork>(true, 1.0)};
     eng::Platform platform;
+    eng::PlayerLanguage language;
     std::string error;
     auto scenes = eng::loadSceneTable(std::string(TRIVIA_CONTENT_DIR) + "/scenes", eng::registry(), error);
     ASSERT_TRUE(scenes) << error;
-    eng::Engine engine({&depo, &random, &log, &audio, &ads, &platform}, std::move(*scenes));
+    eng::Engine engine({&depo, &random, &log, &audio, &ads, &platform, &language}, std::move(*scenes));
     depo.write("dil", 2);
     depo.write("level", 1);
     depo.write("altin", c.altin);

@@ -2,10 +2,11 @@
 # The source tree keeps its layers: the engine never includes the game or a
 # front end, and its folders include one another without a cycle; the game
 # includes only the engine and itself, its folders without a cycle either; a
-# front end includes the engine, its own folder and the folders below it, the
-# game's image table (content/Images.h), and a game header only where listed
-# below; in the engine and the game only the scene loader reads JSON (the
-# driver writes it), so no component sees it.
+# front end includes the engine, its own folder and the folders below it, and
+# the game's image table (content/Images.h), never a game header (what it
+# needs of the game, such as the player's language, the host tells it); in
+# the engine and the game only the scene loader reads JSON (the driver writes
+# it), so no component sees it.
 set -euo pipefail
 src=$2
 cd "$src"
@@ -43,12 +44,14 @@ while IFS=: read -r file inc; do
 done < <(includes engine)
 
 # The engine's small value types (canvas size, points, colours, the longest
-# frame) are the words every folder shares: any folder may include them, so
-# they must include nothing of the engine themselves.
-shared_engine='engine/core/Types\.h'
-while IFS=: read -r file inc; do
-  case $inc in engine/*) refuse "$file includes $inc: the engine's shared value types include nothing of the engine" ;; esac
-done < <(includes engine/core/Types.h)
+# frame, the languages) are the words every folder shares: any folder may
+# include them, so they must include nothing of the engine themselves.
+shared_engine='engine/core/(Types|Language)\.h'
+for shared in engine/core/Types.h engine/core/Language.h; do
+  while IFS=: read -r file inc; do
+    case $inc in engine/*) refuse "$file includes $inc: the engine's shared value types include nothing of the engine" ;; esac
+  done < <(includes "$shared")
+done
 acyclic engine "$shared_engine"
 
 while IFS=: read -r file inc; do
@@ -56,19 +59,10 @@ while IFS=: read -r file inc; do
 done < <(includes game)
 acyclic game
 
-# Front ends that still read the player's language from the game's store key,
-# because the host does not tell them yet. No other front-end file may include
-# a game header, and these may include no other.
-known_game_includes='
-frontends/driver/Driver.cpp:game/data/Keys.h
-frontends/sdl/Painter.cpp:game/data/Keys.h
-frontends/text/Session.cpp:game/data/Keys.h
-frontends/web/Module.cpp:game/data/Keys.h
-'
 while IFS=: read -r file inc; do
   case $inc in
     engine/* | frontends/* | content/Images.h) ;;
-    game/*) grep -qxF "$file:$inc" <<< "$known_game_includes" || refuse "$file includes $inc: a front end does not include the game's headers" ;;
+    game/*) refuse "$file includes $inc: a front end does not include the game's headers (the host says what it needs)" ;;
     *) refuse "$file includes $inc: a front end includes only engine/, frontends/ and content/Images.h" ;;
   esac
 done < <(includes frontends)

@@ -24,12 +24,15 @@ cases='
 engine/core/Object.h|engine/ui/Focus.h|cycle
 engine/ads/HouseAdvert.cpp|engine/core/Engine.h|cycle
 engine/core/Types.h|engine/platform/Log.h|shared value types
+engine/core/Language.h|engine/store/Store.h|shared value types
 engine/ui/Layout.cpp|game/data/Keys.h|never includes the game
 engine/Host.h|tools/imagegen/Shapes.h|never includes the game
 game/data/Banka.cpp|frontends/sdl/Painter.h|only engine/ and game/
 game/data/Altin.h|game/hud/Alan.h|cycle
 frontends/sdl/ImageCache.cpp|tools/imagegen/Shapes.h|only engine/, frontends/
 frontends/sdl/Window.cpp|game/data/Keys.h|does not include the game
+frontends/text/Session.cpp|game/data/Keys.h|does not include the game
+frontends/web/Module.cpp|game/data/Dil.h|does not include the game
 frontends/driver/Driver.cpp|game/data/Dil.h|does not include the game
 frontends/driver/Driver.h|frontends/web/Module.h|cycle
 '

@@ -11,6 +11,7 @@
 #include "engine/ads/Ads.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
@@ -33,7 +34,7 @@ class SnippetGame {
       table.push_back({"snippet", std::make_shared<const eng::SceneDesc>(std::move(*desc))});
     }
     engine = std::make_unique<eng::Engine>(
-        eng::Services{&store, &random, &log, &audio, &ads, &platform}, std::move(table));
+        eng::Services{&store, &random, &log, &audio, &ads, &platform, &language}, std::move(table));
   }
 
   void frames(int n = 1) {
@@ -47,5 +48,6 @@ class SnippetGame {
   eng::MemoryStore store;
   eng::ads::Sdk ads{std::make_unique<eng::ads::FixedNetwork>(true, 1.0)};
   eng::Platform platform;
+  eng::PlayerLanguage language;
   std::unique_ptr<eng::Engine> engine;
 };

@@ -7,7 +7,8 @@
 //   game.command('scene')  -> { code: 0 | 1 | 2, text: '3 Oyun\nok\n' }
 //   game.changes()         -> the object described in Exports.h, or null when nothing is new
 //   game.key('a')          -> true when the key is the game's (an answer key, 'Escape')
-//   game.words(2)          -> the words the page says itself in that language ({ openElsewhere, ... })
+//   game.words('es')       -> the words the page says itself in that language ({ openElsewhere, ... })
+//   game.advertPicture()   -> where the house advert's parts stand ({ parts, cards, corner, middle })
 //
 // store.get(key) returns the stored text or null; store.set(key, text) keeps
 // it before returning, and returns false when it could not (the module then
@@ -96,8 +97,14 @@ export async function openTrivia(bytes, { store, write } = {}) {
     changes() {
       return exports.trivia_changes() > 0 ? JSON.parse(out()) : null;
     },
-    words(dil) {
-      exports.trivia_words(dil);
+    // Where the house advert's parts stand (Exports.h), the same for every advert.
+    advertPicture() {
+      exports.trivia_advert_picture();
+      return JSON.parse(out());
+    },
+    // `lang`: a language's tag, as the change list's "lang" ('tr', 'en', 'es', 'fr').
+    words(lang) {
+      withString(exports.trivia_words, String(lang || ''));
       return JSON.parse(out());
     },
   };

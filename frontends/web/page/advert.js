@@ -12,12 +12,9 @@
 // phone's back gesture) is the game's back key, which closes the advert
 // where its close button would. When it closes, update() hands back the
 // element the player had focused before it.
-
-const CARDS = [
-  { rank: 'K', suit: '♥', red: true, rect: [150, 650, 260, 370] },
-  { rank: 'A', suit: '♠', red: false, rect: [410, 600, 260, 370] },
-  { rank: 'Q', suit: '♦', red: true, rect: [670, 650, 260, 370] },
-];
+//
+// Where each part stands is the module's (game.advertPicture(), the table
+// every front end draws); how it looks is style.css's (.ad-<part>).
 
 function place(el, [x, y, w, h]) {
   el.style.left = `${x}px`;
@@ -37,9 +34,11 @@ function box(cls, rect, text) {
 export class AdvertView {
   // layer: the <dialog> that covers the window while an advert shows.
   // tap(x, y): hands a tap in the advert's frame to the module; back(): the
-  // back key; modality: how focus is moved (a11y.js).
-  constructor(layer, { tap, back, modality }) {
+  // back key; modality: how focus is moved (a11y.js); picture: where the
+  // parts stand (game.advertPicture()).
+  constructor(layer, { tap, back, modality, picture }) {
     this.layer = layer;
+    this.picture = picture;
     this.tap = tap;
     this.modality = modality;
     this.kind = null;
@@ -80,34 +79,59 @@ export class AdvertView {
     const frame = (this.frame = document.createElement('div'));
     frame.className = 'ad-frame';
     this.layer.setAttribute('aria-label', w.title);
-    frame.appendChild(box('ad-emblem asset-amblem', [190, 420, 700, 700]));
-    const title = box('ad-title', [40, 240, 1000, 170], w.title);
-    title.setAttribute('role', 'heading');
-    title.setAttribute('aria-level', '1');
-    frame.appendChild(title);
-    for (const card of CARDS) {
-      const c = box(`ad-card asset-panel${card.red ? ' red' : ''}`, card.rect);
-      c.setAttribute('aria-hidden', 'true');
-      c.append(box('ad-rank', [22, 12, 140, 90], card.rank + card.suit), box('ad-suit', [0, 100, 260, 240], card.suit));
-      frame.appendChild(c);
-    }
-    frame.appendChild(box('ad-tagline', [40, 1110, 1000, 110], w.tagline));
-    const play = box('ad-play', [240, 1300, 600, 160], w.play);
-    play.setAttribute('aria-hidden', 'true');
-    frame.appendChild(play);
-    frame.appendChild(box('ad-tag', [40, 70, 190, 80], w.tag));
-    this.close = place(document.createElement('button'), ad.close);
-    this.close.type = 'button';
-    this.close.className = 'ad-close';
-    this.close.dataset.advert = 'close';
-    frame.appendChild(this.close);
-    this.rewardLine = box('ad-reward', [40, 1620, 1000, 100]);
-    frame.appendChild(this.rewardLine);
-    frame.appendChild(box('ad-track', [140, 1760, 800, 20]));
-    this.bar = box('ad-bar', [140, 1760, 0, 20]);
-    frame.appendChild(this.bar);
+    const cards = this.picture.cards.values();
+    for (const { part, rect } of this.picture.parts) frame.appendChild(this.part(part, rect, w, cards));
     frame.addEventListener('click', (event) => this.onClick(event, ad.close));
     this.layer.appendChild(frame);
+  }
+
+  // The element of one part of the picture; `cards` gives the next card's faces.
+  part(part, rect, w, cards) {
+    const el = box(`ad-${part}`, rect);
+    switch (part) {
+      case 'emblem':
+        el.classList.add('asset-amblem');
+        break;
+      case 'title':
+        el.textContent = w.title;
+        el.setAttribute('role', 'heading');
+        el.setAttribute('aria-level', '1');
+        break;
+      case 'card': {
+        const { rank, suit, red } = cards.next().value;
+        el.classList.add('asset-panel');
+        el.classList.toggle('red', red);
+        el.setAttribute('aria-hidden', 'true');
+        el.append(box('ad-rank', this.picture.corner, rank + suit), box('ad-suit', this.picture.middle, suit));
+        break;
+      }
+      case 'tagline':
+        el.textContent = w.tagline;
+        break;
+      case 'play':
+        el.textContent = w.play;
+        el.setAttribute('aria-hidden', 'true');
+        break;
+      case 'tag':
+        el.textContent = w.tag;
+        break;
+      case 'close':
+        this.close = place(document.createElement('button'), rect);
+        this.close.type = 'button';
+        this.close.className = 'ad-close';
+        this.close.dataset.advert = 'close';
+        return this.close;
+      case 'reward':
+        this.rewardLine = el;
+        break;
+      case 'track':
+        // The countdown's bar fills the track from the left.
+        this.track = rect;
+        this.bar = box('ad-bar', [0, 0, 0, rect[3]]);
+        el.appendChild(this.bar);
+        break;
+    }
+    return el;
   }
 
   show(ad) {
@@ -121,7 +145,7 @@ export class AdvertView {
       const line = ad.seconds > 0 ? `${w.rewardIn}${ad.seconds}${w.unit}` : w.earned;
       if (this.rewardLine.textContent !== line) this.rewardLine.textContent = line;
     }
-    this.bar.style.width = `${800 * Math.min(1, Math.max(0, ad.progress))}px`;
+    this.bar.style.width = `${this.track[2] * Math.min(1, Math.max(0, ad.progress))}px`;
   }
 
   hide() {

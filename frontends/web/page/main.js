@@ -21,6 +21,7 @@ import { Guide, LiveRegion, Modality } from './a11y.js';
 import { registerWorker, renewModule } from './offline.js';
 import { FrameLoop, afterPaint } from './loop.js';
 import { View } from './view.js';
+import { Goodbye } from './goodbye.js';
 import { exposeHooks } from './hooks.js';
 
 const $ = (id) => document.getElementById(id);
@@ -132,17 +133,21 @@ async function start() {
     run(...args);
     loop.afterInput(view.draw());
   };
-  const advert = new AdvertView($('advert'), { tap: input((x, y) => game.tap(x, y)), back: input(() => game.back()), modality });
+  const advert = new AdvertView($('advert'), {
+    tap: input((x, y) => game.tap(x, y)), back: input(() => game.back()), modality, picture: game.advertPicture(),
+  });
   const guide = new Guide(renderer, live, modality, () => advert.showing);
-  view = new View({ game, renderer, advert, guide, notice: new NoticeBand($('stage')), sound, goodbye: $('goodbye') });
-  loop = new FrameLoop(game, () => view.draw(), (hidden) => sound.pause(hidden));
-  const end = guardCalls(game, () => loop.stop());
-  // Another tab took the progress over: this game stops for good.
-  tab.onStop(() => {
+  // Another tab took the progress over, or the player quit: this game stops for good.
+  const stopForGood = () => {
     end();
     game.pause(true);
     sound.pause(true);
-  });
+  };
+  const goodbye = new Goodbye($('goodbye'), { game, stop: stopForGood });
+  view = new View({ game, renderer, advert, guide, notice: new NoticeBand($('stage')), sound, goodbye });
+  loop = new FrameLoop(game, () => view.draw(), (hidden) => sound.pause(hidden));
+  const end = guardCalls(game, () => loop.stop());
+  tab.onStop(stopForGood);
 
   fit();
   view.draw();

@@ -277,16 +277,6 @@ export function openProgress({
       return loaded || (loaded = load());
     },
 
-    // A stored value read without taking the progress (the language of a tab that does not play).
-    async peek(key) {
-      try {
-        const d = await Promise.race([opening, new Promise((_, no) => setTimeout(no, loadTimeout))]);
-        return await requested(d.transaction(VALUES, 'readonly').objectStore(VALUES).get(key));
-      } catch {
-        return null;
-      }
-    },
-
     attach(module) {
       game = module;
     },

@@ -10,18 +10,17 @@
 // over a BroadcastChannel. Either way the store's owner token (storage.js)
 // is what keeps an older tab from writing: its next write finds another
 // owner, is dropped, and stops it too.
+//
+// The panel speaks the player's language: the page's, which view.js keeps to
+// the module's. A tab that does not play has none of its own yet, so it asks
+// the tab that plays over the channel (English until that one answers).
 
-import { pageLanguage } from './view.js';
+import { panel } from './panel.js';
 
 const LOCK = 'trivia-progress';
 const CHANNEL = 'trivia-tabs';
 // How long a starting tab waits for the lock before it says the game plays elsewhere.
 const RELOAD_GRACE_MS = 1500;
-
-// The panel's words, in the stored language, from the module (engine/ui/FrontWords.h).
-function wordsFor(game, dil) {
-  return { ...game.words(Number(dil) || 0), lang: pageLanguage(dil) };
-}
 
 function locks() {
   try {
@@ -31,25 +30,11 @@ function locks() {
   }
 }
 
-// Shows the panel and waits for its button.
-function panel(words, why) {
-  const dialog = document.getElementById('tabs');
-  const text = document.getElementById('tabs-text');
-  const button = document.getElementById('tabs-play');
-  dialog.lang = words.lang;
-  text.textContent = words[why];
-  button.textContent = words.playHere;
-  // Escape would close a modal dialog: here it leaves the game where it is.
-  dialog.oncancel = (event) => event.preventDefault();
-  if (!dialog.open) dialog.showModal();
-  button.focus();
-  return new Promise((pressed) => {
-    button.onclick = () => {
-      button.onclick = null;
-      dialog.close();
-      pressed();
-    };
-  });
+const speaking = () => document.documentElement.lang;
+
+// Shows the panel, in the page's language, and waits for its button.
+function tabPanel(game, why) {
+  return panel(document.getElementById('tabs'), game, speaking(), why, 'playHere');
 }
 
 // The tab rule around the progress (storage.js's openProgress). Call at once:
@@ -60,6 +45,7 @@ export function oneTab(progress) {
   let stopped = false;
   let stopGame = () => {};
   let game = null;          // the module, for the panel's words
+  let waiting = null;       // the panel of a tab that does not play
 
   // Resolves true once held (the lock then stays until the page goes),
   // false when another tab holds it past `options.signal`.
@@ -89,8 +75,11 @@ export function oneTab(progress) {
   let channel = null;
   try {
     channel = new BroadcastChannel(CHANNEL);
-    channel.onmessage = (event) => {
-      if (playing && event.data && event.data.playing && event.data.playing !== progress.token) playingElsewhere();
+    channel.onmessage = ({ data }) => {
+      if (!data) return;
+      if (playing && data.playing && data.playing !== progress.token) playingElsewhere();
+      if (playing && data.asking) channel.postMessage({ speaking: speaking() });
+      if (data.speaking && waiting) waiting.say(data.speaking);
     };
   } catch {
     // no channel: the owner token alone stops an older tab, at its next write
@@ -107,7 +96,7 @@ export function oneTab(progress) {
   function takeBack() {
     if (offered) return;
     offered = true;
-    panel(wordsFor(game, progress.store.get('dil')), 'takenElsewhere').then(async () => {
+    tabPanel(game, 'takenElsewhere').pressed.then(async () => {
       if (lockManager) await take({ steal: true });
       // This tab's game holds what it had when it stopped: the stored values are newer.
       location.reload();
@@ -127,7 +116,10 @@ export function oneTab(progress) {
       };
       if (stopped) return never();
       if (!(await first)) {
-        await panel(wordsFor(game, await progress.peek('dil')), 'openElsewhere');
+        waiting = tabPanel(game, 'openElsewhere');
+        if (channel) channel.postMessage({ asking: true });
+        await waiting.pressed;
+        waiting = null;
         await take({ steal: true });
       }
       if (stopped) return never();

@@ -5,10 +5,6 @@
 
 import { afterPaint } from './loop.js';
 
-// The page's language for a stored language code; English while none is chosen.
-const LANGUAGES = ['en', 'tr', 'en', 'es', 'fr'];
-export const pageLanguage = (dil) => LANGUAGES[Number(dil)] || 'en';
-
 export class View {
   constructor({ game, renderer, advert, guide, notice, sound, goodbye }) {
     Object.assign(this, { game, renderer, advert, guide, notice, sound, goodbye });
@@ -37,10 +33,10 @@ export class View {
     this.notice.show(changes.notice);
     this.sound.apply(changes);
     for (const url of changes.opened || []) window.open(url, '_blank', 'noopener');
-    if (changes.quit) this.goodbye.hidden = false;
-    // Set only when it changes: the page's language restyles every element.
-    const lang = pageLanguage(changes.dil);
-    if (document.documentElement.lang !== lang) document.documentElement.lang = lang;
+    // The player's language, as the game told the module. Set only when it
+    // changes: the page's language restyles every element.
+    if (changes.lang && document.documentElement.lang !== changes.lang) document.documentElement.lang = changes.lang;
+    if (changes.quit) this.goodbye.say(changes.lang);
     return true;
   }
 }

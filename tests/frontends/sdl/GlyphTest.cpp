@@ -46,7 +46,9 @@ std::vector<std::string> everyText() {
     if (!bank) continue;
     texts.insert(texts.end(), bank->sorular.begin(), bank->sorular.end());
     texts.insert(texts.end(), bank->cevaplar.begin(), bank->cevaplar.end());
-    const auto& w = eng::ads::advertWords(dil);
+  }
+  for (int l = 0; l < eng::kLanguageCount; ++l) {
+    const auto& w = eng::ads::advertWords(static_cast<eng::Language>(l));
     for (const char* t : {w.tag, w.tagline, w.play, w.rewardIn, w.unit, w.earned}) texts.push_back(t);
   }
   texts.push_back(eng::ads::kAdvertTitle);

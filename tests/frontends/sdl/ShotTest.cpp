@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdvertWords.h"
 #include "engine/ui/Layout.h"
 #include "frontends/sdl/Painter.h"
 #include "frontends/sdl/TextCache.h"
@@ -299,9 +300,9 @@ TEST(WindowShot, ANoticeAtTheFootSaysWhileProgressCannotBeSaved) {
   auto shotWith = [&](bool saving, int dil) {
     TestGame g(TestGameOptions{1, true, saving ? "" : blocker + "/data"});
     EXPECT_EQ(g.store().saving(), saving);
-    g.store().write("dil", dil);
     startIn(g, 0);
     g.store().write("dil", dil);
+    g.load(0);  // the menu loads the language stored since
     return shoot(g, "notice");
   };
   const Png plain = shotWith(true, 2), english = shotWith(false, 2), spanish = shotWith(false, 3);
@@ -372,19 +373,24 @@ TEST(WindowText, EveryFactFitsBothResultPanelsAtFullSizeAt360By640) {
   SDL_FreeSurface(surface);
 }
 
+// A shot of a loaded advert of `kind` shown over the scene `scene`.
+Png shootAdvert(eng::ads::AdKind kind, int scene) {
+  TestGame g;
+  startIn(g, scene);
+  std::shared_ptr<eng::ads::Ad> ad;
+  if (kind == eng::ads::AdKind::Rewarded) ad = g.ads().createRewarded("unit");
+  else ad = g.ads().createInterstitial("unit");
+  ad->load(eng::ads::AdRequest::Builder().build());
+  g.ads().advance(1.0);
+  ad->show();
+  EXPECT_NE(g.ads().showing(), nullptr);
+  return shoot(g, "advert");
+}
+
 TEST(WindowShot, AnAdvertCoversTheWholeFrame) {
   for (auto kind : {eng::ads::AdKind::Interstitial, eng::ads::AdKind::Rewarded}) {
     SCOPED_TRACE(eng::ads::kindName(kind));
-    TestGame g;
-    startIn(g, 3);
-    std::shared_ptr<eng::ads::Ad> ad;
-    if (kind == eng::ads::AdKind::Rewarded) ad = g.ads().createRewarded("unit");
-    else ad = g.ads().createInterstitial("unit");
-    ad->load(eng::ads::AdRequest::Builder().build());
-    g.ads().advance(1.0);
-    ad->show();
-    ASSERT_NE(g.ads().showing(), nullptr);
-    Png p = shoot(g, "advert");
+    Png p = shootAdvert(kind, 3);
     const eng::Color felt = {0.04f, 0.24f, 0.15f, 1};
     EXPECT_GT(p.share({0, 0, 540, 960}, felt, 3, 0), 0.5);
     for (int y : {0, 480, 959})
@@ -392,6 +398,36 @@ TEST(WindowShot, AnAdvertCoversTheWholeFrame) {
     const eng::Color gold{0.85f, 0.68f, 0.25f, 1};
     EXPECT_GT(p.count({20, 120, 500, 85}, gold, 30), 200) << "no title";
   }
+}
+
+// The window draws the advert from its table of parts: each part shows
+// something in its rect, and nothing is drawn on the felt outside them (a
+// card's shadow aside).
+TEST(WindowShot, TheAdvertIsDrawnWhereItsPartsStand) {
+  Png p = shootAdvert(eng::ads::AdKind::Rewarded, 6);
+  const eng::Color felt = {0.04f, 0.24f, 0.15f, 1};
+  // The shot is the advert's frame at half size; a part's edges may round a pixel out.
+  auto onShot = [](eng::Rect r, float grow) {
+    return eng::Rect{r.x / 2 - grow, r.y / 2 - grow, r.w / 2 + 2 * grow, r.h / 2 + 2 * grow};
+  };
+  std::vector<eng::Rect> drawn;
+  for (const auto& piece : eng::ads::kAdvertPicture) {
+    SCOPED_TRACE(piece.name);
+    const eng::Rect r = onShot(piece.rect, 0);
+    EXPECT_LT(p.count(r, felt, 3), static_cast<int>(r.w * r.h)) << "nothing drawn in the rect";
+    drawn.push_back(onShot(piece.rect, 2));
+    if (piece.part == eng::ads::AdvertPart::Card)  // its shadow on the felt
+      drawn.push_back(onShot({piece.rect.x + 10, piece.rect.y + 14, piece.rect.w, piece.rect.h}, 2));
+  }
+  int stray = 0;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) {
+      const bool inPart = std::any_of(drawn.begin(), drawn.end(), [&](const eng::Rect& r) {
+        return r.contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+      });
+      stray += !inPart && !p.near(x, y, felt, 3);
+    }
+  EXPECT_EQ(stray, 0) << "drawn outside the advert's parts";
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(Compose, AnAdvertCoversTheWholeScreen) {
 
   draw("", HouseAdvert::at(AdKind::Rewarded, 0.5));
   all = out.screen.text();
-  EXPECT_NE(all.find("Your reward in 5 s"), std::string::npos);
+  EXPECT_NE(all.find("Reward in 5 s"), std::string::npos);
   EXPECT_NE(row(out.adClose.row + 1).find("Skip ×"), std::string::npos);
 }
 

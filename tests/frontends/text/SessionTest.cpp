@@ -8,6 +8,7 @@
 #include <atomic>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/ads/Ads.h"
 #include "frontends/text/Session.h"
@@ -312,7 +313,7 @@ TEST_F(Advert, ARewardedAdvertEarnsWhenItsFiveSecondsHaveRun) {
   auto ad = g.ads().createRewarded("test-rewarded");
   ad->onUserEarnedReward([&](eng::ads::Ad&, const eng::ads::Reward&) { ++rewards; });
   showLoaded(ad);
-  EXPECT_TRUE(shows("Your reward in 5 s"));
+  EXPECT_TRUE(shows("Reward in 5 s"));
   frames(285);  // 4.75 s
   g.ads().waitForNotifications();
   EXPECT_TRUE(g.ads().showing());
@@ -335,6 +336,45 @@ TEST_F(Advert, ARewardedAdvertClosedEarlyEarnsNothing) {
   frames(400);
   g.ads().waitForNotifications();
   EXPECT_EQ(rewards, 0);
+}
+
+// The market's advert, watched as a player watches it, speaks the player's
+// language: its own words, as the window draws them, and the terminal's
+// words for its keys; nothing of it stays in English.
+TEST(TerminalAdvert, SpeaksThePlayersLanguage) {
+  struct Case {
+    int dil;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {1, {"REKLAM", "Mağazada ücretsiz", "Ödüle 5 sn kaldı", "Esc ödülsüz kapatır", "Geç ×"}},
+      {3, {"ANUNCIO", "Gratis en la tienda", "Premio en 5 s", "Esc lo cierra sin el premio", "Saltar ×"}},
+      {4, {"PUBLICITÉ", "Gratuit sur le store", "Récompense dans 5 s", "Échap le ferme sans la récompense", "Passer ×"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("dil " + std::to_string(c.dil));
+    TestGame g;
+    g.store().write("dil", c.dil);
+    g.start();
+    Session s{g.engine()};
+    s.resize(60, 40);
+    g.load(6);
+    for (int i = 0; i < 70; ++i) s.frame(kFrame);  // the market's advert loads in a second
+    const CellRect watch = [&] {
+      for (auto& b : s.composed().buttons)
+        if (b.path == "Canvas/Izle") return b.cells;
+      return CellRect{};
+    }();
+    ASSERT_FALSE(watch.empty());
+    s.click(watch.col + watch.cols / 2, watch.row + watch.rows / 2);
+    s.frame(kFrame);
+    s.frame(kFrame);
+    ASSERT_TRUE(g.ads().showing());
+    const std::string screen = s.screen().text();
+    for (const std::string& words : c.says) EXPECT_NE(screen.find(words), std::string::npos) << words << "\n" << screen;
+    for (const char* english : {"ADVERTISEMENT", "Reward", "Skip", "Esc closes"})
+      EXPECT_EQ(screen.find(english), std::string::npos) << english;
+  }
 }
 
 // The answer keys, over a scene shaped for them: buttons named "A".."D" that

@@ -98,7 +98,7 @@ void expectSameAsShown(Page& page) {
   eng::forEachShown(page.module.host()->engine(), [&](const eng::Object& o, const eng::Rect& r) {
     const std::string parent = o.parent() ? o.parent()->path() : "";
     const int n = o.parent() ? order[o.parent()]++ : roots++;
-    shown[o.path()] = web::describeNode(o, parent, n, r.x, r.y, page.module.host()->store().read("dil"));
+    shown[o.path()] = web::describeNode(o, parent, n, r.x, r.y, page.module.host()->language().speaking());
   });
   EXPECT_EQ(page.nodes, shown);
 }
@@ -109,7 +109,7 @@ TEST(WebModule, ChangesListWhatChangedAndPatchToTheShownTree) {
   EXPECT_TRUE(first["full"]);
   EXPECT_EQ(first["scene"], 0);
   EXPECT_EQ(first["sceneName"], "Menü");
-  EXPECT_EQ(first["dil"], 2);
+  EXPECT_EQ(first["lang"], "en");
   expectSameAsShown(page);
   ASSERT_TRUE(page.nodes.count("Canvas/Play"));
   EXPECT_EQ(page.nodes["Canvas/Play"]["button"]["interactable"], true);
@@ -440,9 +440,11 @@ TEST(WebModule, RefusedWritesShowTheSaveNoticeUntilSavingWorksAgain) {
   EXPECT_EQ(page.look()["notice"], "");
   page.refusing = true;
   page.run("set altin 140");
-  EXPECT_EQ(page.look()["notice"], eng::saveNoticeText(2));
-  page.run("set dil 4");
-  EXPECT_EQ(page.look()["notice"], eng::saveNoticeText(4));
+  EXPECT_EQ(page.look()["notice"], eng::saveNoticeText(eng::Language::English));
+  // French, chosen as a player chooses it: the notice follows at once.
+  page.run("load 5");
+  page.run("tap Canvas/Languages/FR");
+  EXPECT_EQ(page.look()["notice"], eng::saveNoticeText(eng::Language::French));
   EXPECT_EQ(page.gold(), 140);
   EXPECT_EQ(page.stored["altin"], "100");
   page.refusing = false;
@@ -522,16 +524,17 @@ TEST(WebModule, HostLinesComeFirstInTheLog) {
 
 }  // namespace
 
-// The page's one-tab panel speaks each language; a code outside 1..4 (none
-// chosen yet, or a damaged one) speaks English, as every front end does.
-TEST(ModuleTest, PageWordsInEachLanguageAndEnglishForAnyOtherCode) {
-  const std::map<int, std::string> playHere{{1, "Burada oyna"}, {2, "Play here"}, {3, "Jugar aquí"}, {4, "Jouer ici"},
-                                            {0, "Play here"},   {9, "Play here"}};
+// The page's one-tab panel speaks each language; a tag that names none of
+// the game's (none told yet, a page's mistake) speaks English, as every
+// front end does.
+TEST(ModuleTest, PageWordsInEachLanguageAndEnglishForAnyOtherTag) {
+  const std::map<std::string, std::string> playHere{{"tr", "Burada oyna"}, {"en", "Play here"}, {"es", "Jugar aquí"},
+                                                    {"fr", "Jouer ici"},   {"", "Play here"},   {"de", "Play here"}};
   for (const auto& [dil, button] : playHere) {
     const json words = json::parse(web::Module::pageWords(dil));
     EXPECT_EQ(words.at("playHere"), button) << dil;
     for (const char* key : {"openElsewhere", "takenElsewhere"})
       EXPECT_FALSE(words.at(key).get<std::string>().empty()) << dil << " " << key;
   }
-  EXPECT_EQ(json::parse(web::Module::pageWords(1)).at("openElsewhere"), "Oyun başka bir sekmede açık.");
+  EXPECT_EQ(json::parse(web::Module::pageWords("tr")).at("openElsewhere"), "Oyun başka bir sekmede açık.");
 }
