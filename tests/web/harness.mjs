@@ -32,9 +32,10 @@ export function findChromium() {
 // Serves the site and opens a browser profile of its own (or `profile`, a
 // folder kept after close(); `preferences` are written into a new one's
 // Default/Preferences before the browser starts; `port` serves on that
-// port, the origin of an earlier run). Call close() after.
+// port, the origin of an earlier run). `server` is the site's HTTP server.
+// Call close() after.
 export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE, profile: kept = null, preferences = null, port = 0 } = {}) {
-  if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'trivia.wasm')))
+  if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'sw.js')))
     throw new Error(`${SITE} holds no built site: run make web`);
   const { server, url } = await serve(site, port);
   const profile = kept || fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-web-'));
@@ -66,7 +67,7 @@ export async function launch({ reducedMotion = 'no-preference', viewport = PHONE
     await stopServer();
     if (!kept) fs.rmSync(profile, { recursive: true, force: true });
   };
-  return { context, url, close, stopServer };
+  return { context, url, server, close, stopServer };
 }
 
 // Opens the game in a new tab and waits for its first picture. The tab

@@ -8,6 +8,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, SITE } from './harness.mjs';
+import { sha256, siteFile } from '../../tools/web/names.mjs';
+
+const MODULE = siteFile(SITE, 'trivia.wasm');
 
 let browser;
 beforeEach(async () => {
@@ -135,7 +138,7 @@ test('a site without its module says so, in words, instead of a blank page', asy
   await browser.close();
   const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-site-'));
   fs.cpSync(SITE, broken, { recursive: true });
-  fs.rmSync(path.join(broken, 'trivia.wasm'));
+  fs.rmSync(path.join(broken, MODULE));
   browser = await launch({ site: broken });
   try {
     const page = watch(await browser.context.newPage());
@@ -168,11 +171,14 @@ test('a new build is taken at the next start, never under a running game, and th
     await shown(page);
     assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller));
 
-    // The next build on the server: another page, another worker, another hash.
+    // The next build on the server: another page, another worker, another
+    // hash, and the worker holds the new page's SHA-256 as the build writes it.
     const index = path.join(live, 'index.html');
-    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="two">\n<title>'));
+    const page2 = fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="two">\n<title>');
+    fs.writeFileSync(index, page2);
     const sw = path.join(live, 'sw.js');
-    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const CACHE = 'trivia-[0-9a-f]+';/, "const CACHE = 'trivia-00000000000000aa';"));
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const CACHE = 'trivia-[0-9a-f]+';/, "const CACHE = 'trivia-00000000000000aa';")
+      .replace(/"\.\/":"[0-9a-f]+"/, () => `"./":"${sha256(page2)}"`));
 
     // The browser looks for a new worker (as it does at each start); it
     // installs beside the running game and waits.
@@ -222,16 +228,16 @@ test('a cached module damaged on the disk is fetched again and the game starts, 
   await shown(page);
   assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served by the worker');
 
-  const damage = () => page.evaluate(async (name) => {
+  const damage = () => page.evaluate(async ([name, file]) => {
     const c = await caches.open(name);
-    const bytes = new Uint8Array(await (await c.match('trivia.wasm')).arrayBuffer());
+    const bytes = new Uint8Array(await (await c.match(file)).arrayBuffer());
     bytes.fill(0xff, 5000, 6000);
-    await c.put('trivia.wasm', new Response(bytes, { headers: { 'content-type': 'application/wasm' } }));
-  }, cache);
-  const cachedSum = () => page.evaluate(async (name) => {
-    const bytes = await (await (await caches.open(name)).match('trivia.wasm')).arrayBuffer();
+    await c.put(file, new Response(bytes, { headers: { 'content-type': 'application/wasm' } }));
+  }, [cache, MODULE]);
+  const cachedSum = () => page.evaluate(async ([name, file]) => {
+    const bytes = await (await (await caches.open(name)).match(file)).arrayBuffer();
     return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))].map((b) => b.toString(16).padStart(2, '0')).join('');
-  }, cache);
+  }, [cache, MODULE]);
   const whole = await cachedSum();
 
   // Offline, nothing whole can be had: the page says it could not start, and does not try again and again.
