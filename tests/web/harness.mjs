@@ -12,11 +12,16 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from '../../tools/web/serve.mjs';
+import { siteFile } from '../../tools/web/names.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE = path.resolve(process.env.TRIVIA_WEB_SITE || path.join(repo, 'build-web/site'));
 export const KEYS = ['dil', 'altin', 'level', 'acikLeveller', 'skor1', 'skor2', 'skor3'];
 export const PHONE = { width: 360, height: 640 };
+
+// The built site's name of a file the page knows as `plain` ("trivia.wasm"
+// is "trivia.<hash>.wasm" there).
+export const siteName = (plain) => siteFile(SITE, plain);
 
 export function findChromium() {
   if (process.env.TRIVIA_CHROMIUM) return process.env.TRIVIA_CHROMIUM;

@@ -7,10 +7,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, SITE } from './harness.mjs';
-import { sha256, siteFile } from '../../tools/web/names.mjs';
+import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, siteName, SITE } from './harness.mjs';
+import { sha256 } from '../../tools/web/names.mjs';
 
-const MODULE = siteFile(SITE, 'trivia.wasm');
+const MODULE = siteName('trivia.wasm');
 
 let browser;
 beforeEach(async () => {

@@ -201,7 +201,11 @@ function nameReferrers(site, names) {
   const namedIn = (text) => [...text.matchAll(REFERENCE)].map((m) => m[2]);
   const rewrite = (f) => {
     const file = path.join(site, f);
-    const text = fs.readFileSync(file, 'utf8').replace(REFERENCE, (m, before, name) => before + (names[name] || name));
+    const text = fs.readFileSync(file, 'utf8').replace(REFERENCE, (m, before, name) => {
+      // A file of the site the build did not make (a name mistyped, a generator's file gone).
+      if (!names[name] && /^[\w-]+(\/[\w-]+)*\.\w+$/.test(name)) die(`${f} names ${name}, which the site does not hold`);
+      return before + (names[name] || name);
+    });
     fs.writeFileSync(file, text);
   };
   let left = filesOf(site).filter((f) => REFERRERS.test(f));
@@ -224,9 +228,8 @@ function writeWorker(o, site, names) {
   for (const f of kept) hash.update(f).update('\0').update(fs.readFileSync(path.join(site, f))).update('\0');
   const cache = `trivia-${hash.digest('hex').slice(0, 16)}`;
   const files = kept.filter((f) => f !== 'index.html');
-  const sums = {};
-  for (const [name, f] of [['./', 'index.html'], [names['trivia.wasm'], names['trivia.wasm']]])
-    sums[name] = sha256(fs.readFileSync(path.join(site, f)));
+  const sumOf = (f) => sha256(fs.readFileSync(path.join(site, f)));
+  const sums = { './': sumOf('index.html'), [names['trivia.wasm']]: sumOf(names['trivia.wasm']) };
   const worker = path.join(site, 'sw.js');
   fs.copyFileSync(need(path.join(o.page, 'sw.js')), worker);
   fillLine(worker, "const CACHE = 'trivia-dev';", `const CACHE = '${cache}';`);
