@@ -81,7 +81,7 @@ test('a first visit, the service worker\'s install with it, moves each file of t
     await shown(page);
     // The visit ends once the worker controls the page (its install done) and
     // the sounds the page fetches after its first picture are in.
-    await page.waitForFunction(() => !!navigator.serviceWorker.controller &&
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller && !!window.trivia &&
       ['sounds/click.wav', 'sounds/music.wav'].every((c) => window.trivia.sound.state().fetched.includes(c)), null, { timeout: 30000 });
     const settled = async () => {
       const end = Date.now() + 15000;
@@ -112,6 +112,22 @@ test('a first visit, the service worker\'s install with it, moves each file of t
     const files = filesOf(SITE).filter((f) => f !== 'fonts/LICENSE.txt')
       .map((f) => `200 /${f === 'index.html' ? '' : f.split(path.sep).join('/')}`);
     assert.deepEqual([...served].sort(), files.sort());
+
+    // Each of those files is one the page uses: it asked for it, or its
+    // links, its style sheet or its manifest name it (the worker keeps what
+    // the site holds, so its fetches alone would prove nothing).
+    const used = new Set([...requests.values()].filter((r) => r.target === 'page').map((r) => r.url));
+    const named = await page.evaluate(async () => {
+      const links = [...document.querySelectorAll('link[href]')].map((l) => l.href);
+      const css = [...document.styleSheets].flatMap((s) => [...s.cssRules]).map((r) => r.cssText).join('\n');
+      const urls = [...css.matchAll(/url\("?([^")]+)"?\)/g)].map((m) => new URL(m[1], location.href).href);
+      const manifest = document.querySelector('link[rel="manifest"]').href;
+      const icons = (await (await fetch(manifest)).json()).icons.map((i) => new URL(i.src, manifest).href);
+      return [...links, ...urls, ...icons, new URL('sw.js', location.href).href];
+    });
+    for (const u of named) used.add(u);
+    const unused = files.map((f) => f.slice(4)).filter((f) => !used.has(new URL(f, browser.url).href));
+    assert.deepEqual(unused, [], 'files of the site that the page never uses');
   } finally {
     await browser.close();
   }

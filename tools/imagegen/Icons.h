@@ -1,8 +1,8 @@
 #pragma once
 // The app's icons for the home screen and the browser tab's favicon: the
-// gold gun-barrel emblem on the game's dark ground. A plain icon is a rounded square on a clear ground; a
-// maskable one is ground to the edge, with the emblem inside the middle 80 %
-// circle that every launcher's mask keeps.
+// gold gun-barrel emblem on the game's dark ground. A plain icon is a rounded
+// square on a clear ground; a maskable one is ground to the edge, with the
+// emblem inside the middle 80 % circle that every launcher's mask keeps.
 
 #include <cstdint>
 #include <vector>

@@ -8,12 +8,11 @@
 //
 //   node tools/web/serve.mjs [DIR] [PORT]     (defaults: build-web/site, 8080)
 
-import { createHash } from 'node:crypto';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { HASHED } from './names.mjs';
+import { HASHED, sha256 } from './names.mjs';
 
 export const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -56,7 +55,7 @@ export function serve(root, port = 0, host = '127.0.0.1') {
           res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
           return;
         }
-        const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+        const tag = `"${sha256(body).slice(0, 16)}"`;
         const headers = {
           'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
           'cache-control': HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
