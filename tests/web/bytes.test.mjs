@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, shown, SITE } from './harness.mjs';
+import { launch, shown, until, SITE } from './harness.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const host = process.env.TRIVIA_HOST_TOOLS || path.join(repo, 'build-web/host/tools');
@@ -24,7 +24,9 @@ const filesOf = (dir) => fs.readdirSync(dir, { recursive: true, withFileTypes: t
 // service worker) through the DevTools protocol, from before each starts:
 // requestId -> { target, url, cached, bytes, done }. A response counts as
 // cached when the HTTP cache, the memory cache or the service worker
-// answered it; `bytes` is what crossed the network for it.
+// answered it; `bytes` is what crossed the network for it. (The worker's own
+// script is fetched by the browser outside every target: the server's count
+// below covers it.)
 async function recordRequests(page) {
   const cdp = await page.context().newCDPSession(page);
   const requests = new Map();
@@ -71,6 +73,8 @@ async function recordRequests(page) {
 
 test('a first visit, the service worker\'s install with it, moves each file of the site over the network once', async (t) => {
   const browser = await launch();
+  const files = filesOf(SITE).filter((f) => f !== 'fonts/LICENSE.txt')
+    .map((f) => `200 /${f === 'index.html' ? '' : f.split(path.sep).join('/')}`);
   try {
     // The server's own count: each address asked for, and its answer.
     const served = [];
@@ -83,14 +87,11 @@ test('a first visit, the service worker\'s install with it, moves each file of t
     // the sounds the page fetches after its first picture are in.
     await page.waitForFunction(() => !!navigator.serviceWorker.controller && !!window.trivia &&
       ['sounds/click.wav', 'sounds/music.wav'].every((c) => window.trivia.sound.state().fetched.includes(c)), null, { timeout: 30000 });
-    const settled = async () => {
-      const end = Date.now() + 15000;
-      while ([...requests.values()].some((r) => !r.done)) {
-        if (Date.now() > end) throw new Error(`requests never ended: ${[...requests.values()].filter((r) => !r.done).map((r) => r.url)}`);
-        await new Promise((r) => setTimeout(r, 50));
-      }
-    };
-    await settled();
+    // Then until the server has answered as often as the site has files (if
+    // it never does, the comparison below names what is missing) and the
+    // browser has seen each request it made to its end.
+    await until(() => served.length >= files.length, 15000).catch(() => {});
+    await until(() => [...requests.values()].every((r) => r.done), 15000);
     assert.ok(workers().some((w) => w.startsWith('service_worker:')), 'the service worker\'s requests were recorded');
 
     const network = [...requests.values()].filter((r) => !r.cached && r.url && !r.url.startsWith('data:'));
@@ -109,8 +110,6 @@ test('a first visit, the service worker\'s install with it, moves each file of t
     // second fetch (not even one answered "not modified"), no file the page
     // asks for and the site lacks (a favicon), no file the site holds for
     // nothing (the fonts' licence travels with them, and is not asked for).
-    const files = filesOf(SITE).filter((f) => f !== 'fonts/LICENSE.txt')
-      .map((f) => `200 /${f === 'index.html' ? '' : f.split(path.sep).join('/')}`);
     assert.deepEqual([...served].sort(), files.sort());
 
     // Each of those files is one the page uses: it asked for it, or its
