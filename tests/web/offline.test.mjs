@@ -166,7 +166,7 @@ test('a new build is taken at the next start, never under a running game, and th
     let page = await openGame(browser.context, browser.url);
     await ready(page);
     const [first] = await caches(page);
-    // The game as the worker serves it (a first visit is not under the worker yet).
+    // The game as the worker serves it (the first visit's page came from the network).
     await page.reload();
     await shown(page);
     assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller));
@@ -180,6 +180,8 @@ test('a new build is taken at the next start, never under a running game, and th
     fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const CACHE = 'trivia-[0-9a-f]+';/, "const CACHE = 'trivia-00000000000000aa';")
       .replace(/"\.\/":"[0-9a-f]+"/, () => `"./":"${sha256(page2)}"`));
 
+    // A cache an older build left, of the files by their plain names, goes too.
+    await page.evaluate(async () => (await caches.open('trivia-0123456789abcdef')).put('trivia.wasm', new Response('old')));
     // The browser looks for a new worker (as it does at each start); it
     // installs beside the running game and waits.
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
@@ -213,7 +215,7 @@ test('a new build is taken at the next start, never under a running game, and th
     await shown(page);
     assert.equal(await build(page), 'two');
     const after = await caches(page);
-    assert.deepEqual(after, ['trivia-00000000000000aa'], `the old cache ${first} is gone`);
+    assert.deepEqual(after, ['trivia-00000000000000aa'], `the old caches (${first}, an older build's) are gone`);
   } finally {
     fs.rmSync(live, { recursive: true, force: true });
   }
