@@ -81,7 +81,7 @@ const SCRIPT_TAG = '<script type="module" src="main.js"></script>';
 // and naming the WebP copies)
 // and one classic <script> at the end of the body, minified. The script runs
 // as the parser reaches it, with the page's elements and styles all there.
-// Its files.js holds `names`, the site's names of the files its code asks for.
+// Its files.js holds `names`, the site's names of its files (plain -> by content).
 function inlinePage(o, site, names) {
   const stage = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-page-'));
   try {
