@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, siteName, SITE } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, until, siteName, SITE } from './harness.mjs';
 import { sha256 } from '../../tools/web/names.mjs';
 
 const MODULE = siteName('trivia.wasm');
@@ -218,6 +218,33 @@ test('a new build is taken at the next start, never under a running game, and th
     assert.deepEqual(after, ['trivia-00000000000000aa'], `the old caches (${first}, an older build's) are gone`);
   } finally {
     fs.rmSync(live, { recursive: true, force: true });
+  }
+});
+
+// A site being put in place, its page already another build's than its
+// worker: the worker keeps nothing of it and gives up its install (the
+// browser tries again at a later start), and the game plays on from the network.
+test("a worker whose build is not the page's installs nothing", async () => {
+  await browser.close();
+  const mixed = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-site-'));
+  fs.cpSync(SITE, mixed, { recursive: true });
+  const index = path.join(mixed, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="next">\n<title>'));
+  browser = await launch({ site: mixed });
+  try {
+    const served = [];
+    browser.server.on('request', (req) => served.push(req.url));
+    const page = await openGame(browser.context, browser.url);
+    // The worker took the browser's copy of the page, then the server's, and neither was its build's.
+    await until(() => served.includes('/sw.js') && served.filter((u) => u === '/').length === 2, 15000);
+    await settles(page, async () => !(await navigator.serviceWorker.getRegistration()));
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [], 'no cache is kept');
+    assert.ok(await page.evaluate(() => !navigator.serviceWorker.controller));
+    await tap(page, 'Canvas/Languages/EN');
+    await waitFor(page, 'Canvas/Play');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    fs.rmSync(mixed, { recursive: true, force: true });
   }
 });
 

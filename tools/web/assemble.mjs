@@ -219,19 +219,20 @@ function nameReferrers(site, names) {
 }
 
 // sw.js with the build's lines: its cache's name (the hash of every file it
-// keeps), the files and the SHA-256 of the two whose copies it checks: the
+// keeps and of its own code), the files and the SHA-256 of the two whose copies it checks: the
 // page (the only one it may take from the HTTP cache under an old name) and
 // the module (whose damage the page can tell: it fails to compile or start).
 function writeWorker(o, site, names) {
   const kept = filesOf(site).filter((f) => f !== 'sw.js' && f !== 'fonts/LICENSE.txt');
-  const hash = createHash('sha256');
+  const source = need(path.join(o.page, 'sw.js'));
+  const hash = createHash('sha256').update(fs.readFileSync(source));
   for (const f of kept) hash.update(f).update('\0').update(fs.readFileSync(path.join(site, f))).update('\0');
   const cache = `trivia-${hash.digest('hex').slice(0, 16)}`;
   const files = kept.filter((f) => f !== 'index.html');
   const sumOf = (f) => sha256(fs.readFileSync(path.join(site, f)));
   const sums = { './': sumOf('index.html'), [names['trivia.wasm']]: sumOf(names['trivia.wasm']) };
   const worker = path.join(site, 'sw.js');
-  fs.copyFileSync(need(path.join(o.page, 'sw.js')), worker);
+  fs.copyFileSync(source, worker);
   fillLine(worker, "const CACHE = 'trivia-dev';", `const CACHE = '${cache}';`);
   fillLine(worker, 'const FILES = [];', `const FILES = ${JSON.stringify(files)};`);
   fillLine(worker, 'const SUMS = {};', `const SUMS = ${JSON.stringify(sums)};`);

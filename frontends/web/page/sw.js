@@ -36,10 +36,15 @@ async function thisBuildsPage() {
   throw new Error("the site's page is not this worker's build");
 }
 
+// An install that fails leaves no half-filled cache behind (the cache's name
+// is this worker's alone: the build's hash covers the worker's own code).
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then(async (cache) => {
     const [, page] = await Promise.all([cache.addAll(FILES), thisBuildsPage()]);
     await cache.put('./', page);
+  }).catch(async (error) => {
+    await caches.delete(CACHE);
+    throw error;
   }));
 });
 
