@@ -44,7 +44,8 @@ web: deps
 	@cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DTRIVIA_HOST_BUILD=$(abspath $(WEB_BUILD)/host) $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
-	@node tools/web/assemble.mjs --site $(WEB_BUILD)/site --imagegen $(WEB_BUILD)/host/tools/imagegen/imagegen
+	@node tools/web/assemble.mjs --site $(WEB_BUILD)/site --module $(WEB_BUILD)/trivia.wasm --assets $(WEB_BUILD)/assets \
+	  --imagegen $(WEB_BUILD)/host/tools/imagegen/imagegen
 
 # `make web-repeat`: the browser tests REPEAT times over (default 10), the
 # failed runs counted per test file (tests/web/repeat.sh).

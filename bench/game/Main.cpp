@@ -179,7 +179,7 @@ void inProcessRows(const Collector& c, std::vector<Row>& rows) {
 // start-up under node and the game's work in a frame, each scene as natively.
 void webRows(const Collector& c, std::vector<Row>& rows) {
   const std::string dir = TRIVIA_WEB_BUILD;
-  if (dir.empty() || ::access((dir + "/site/trivia.wasm").c_str(), R_OK) != 0) {
+  if (dir.empty() || ::access((dir + "/trivia.wasm").c_str(), R_OK) != 0) {
     rows.push_back({"WebAssembly module", "not measured: no web build (make web)", "", ""});
     return;
   }
@@ -200,7 +200,7 @@ void webRows(const Collector& c, std::vector<Row>& rows) {
     rows.push_back({"WebAssembly module", "failed: " + last, "", "MISSED"});
     return;
   }
-  rows.push_back({"module size (site/trivia.wasm), gzipped",
+  rows.push_back({"module size (trivia.wasm), gzipped",
                   fmt("%.0f KB", v["size_gzip"] / 1024) + fmt(" (raw %.0f KB)", v["size_raw"] / 1024), "<= 200 KB",
                   verdict(v["size_gzip"] <= 200 * 1024)});
   rows.push_back({"module start-up: trivia-node answers its first command", fmt("%.0f ms", v["startup_ms"]) +
@@ -400,7 +400,7 @@ class ModuleRuns {
 // machine falls on both alike; a pair's ratio is its module run over its
 // native run.
 int framesOnly(int rounds) {
-  if (webBuild().empty() || ::access((webBuild() + "/site/trivia.wasm").c_str(), R_OK) != 0) {
+  if (webBuild().empty() || ::access((webBuild() + "/trivia.wasm").c_str(), R_OK) != 0) {
     std::fprintf(stderr, "no web build (make web)\n");
     return 1;
   }

@@ -1,5 +1,5 @@
 // The module's figures for `make bench`, one "key value" a line:
-//   size_raw, size_gzip            bytes of site/trivia.wasm
+//   size_raw, size_gzip            bytes of trivia.wasm (the site's copy is the same module)
 //   startup_ms                     node's start to the first answer of trivia-node (median)
 //   instantiate_ms                 compile + instantiate + start inside one node (median)
 //   start_ms, start_first_ms       trivia_start alone: median, and the process's first
@@ -22,7 +22,7 @@ import { openTrivia } from '../../frontends/web/js/trivia.js';
 const dir = process.argv[2];
 const serve = process.argv.includes('--serve');
 const framesOnly = serve || process.argv.includes('--frames-only');
-const wasm = fs.readFileSync(`${dir}/site/trivia.wasm`);
+const wasm = fs.readFileSync(`${dir}/trivia.wasm`);
 // The player of bench/game/GameBench.cpp's makeHost: a language chosen,
 // level 1 picked, two levels open, gold to spare; so no scene sends the game
 // elsewhere when it starts, and both builds play the same scenes.

@@ -12,6 +12,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, openGame, tap, waitFor, sel, until, drawnIndices, correctLetter, afterAnswer, SITE } from '../../tests/web/harness.mjs';
 import { measureTap, nextQuestion } from './tap.mjs';
+import { siteFile } from '../../tools/web/names.mjs';
 
 const loads = Number(process.argv[3] || 9);
 const site = path.resolve(process.argv[2] || SITE);
@@ -82,7 +83,7 @@ async function firstStart() {
     }
   }
   row('first start: bytes gzipped (HTML, JS, CSS, wasm, images, font; not the icons)', kb(bytes), '<= 250 KB', bytes <= 250 * 1024);
-  const music = fs.statSync(path.join(site, 'sounds/music.opus')).size;
+  const music = fs.statSync(path.join(site, siteFile(site, 'sounds/music.opus'))).size;
   row('the music (sounds/music.opus)', kb(music), '<= 150 KB', music <= 150 * 1024);
   row(`navigation to an interactive menu, CPU x4 (median of ${loads})`, `${median(first).toFixed(0)} ms`, '<= 250 ms', median(first) <= 250);
   row(`repeat visit from the service worker, CPU x4 (median of ${loads})`, `${median(repeat).toFixed(0)} ms`, '<= 200 ms', median(repeat) <= 200);

@@ -6,9 +6,9 @@
 // time moves only inside trivia_frames, trivia_tap, trivia_tap_path,
 // trivia_back and the driver commands that run frames.
 //
-// Files: build-web/site/trivia.wasm (the page's copy, beside images/ and
-// sounds/, the generated assets by asset path), build-web/trivia.wasm (node's),
-// frontends/web/js/wasi.js (the WASI imports, shared by page and node).
+// Files: build-web/trivia.wasm (node's; the page's copy in build-web/site is
+// named by its content hash), frontends/web/js/wasi.js (the WASI imports,
+// shared by page and node).
 //
 // --- Imports
 // WASI preview 1, module "wasi_snapshot_preview1", only these seven:

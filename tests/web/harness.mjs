@@ -12,11 +12,16 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from '../../tools/web/serve.mjs';
+import { siteFile } from '../../tools/web/names.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE = path.resolve(process.env.TRIVIA_WEB_SITE || path.join(repo, 'build-web/site'));
 export const KEYS = ['dil', 'altin', 'level', 'acikLeveller', 'skor1', 'skor2', 'skor3'];
 export const PHONE = { width: 360, height: 640 };
+
+// The built site's name of a file the page knows as `plain` ("trivia.wasm"
+// is "trivia.<hash>.wasm" there).
+export const siteName = (plain) => siteFile(SITE, plain);
 
 export function findChromium() {
   if (process.env.TRIVIA_CHROMIUM) return process.env.TRIVIA_CHROMIUM;
@@ -32,9 +37,10 @@ export function findChromium() {
 // Serves the site and opens a browser profile of its own (or `profile`, a
 // folder kept after close(); `preferences` are written into a new one's
 // Default/Preferences before the browser starts; `port` serves on that
-// port, the origin of an earlier run). Call close() after.
+// port, the origin of an earlier run). `server` is the site's HTTP server.
+// Call close() after.
 export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE, profile: kept = null, preferences = null, port = 0 } = {}) {
-  if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'trivia.wasm')))
+  if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'sw.js')))
     throw new Error(`${SITE} holds no built site: run make web`);
   const { server, url } = await serve(site, port);
   const profile = kept || fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-web-'));
@@ -66,7 +72,7 @@ export async function launch({ reducedMotion = 'no-preference', viewport = PHONE
     await stopServer();
     if (!kept) fs.rmSync(profile, { recursive: true, force: true });
   };
-  return { context, url, close, stopServer };
+  return { context, url, server, close, stopServer };
 }
 
 // Opens the game in a new tab and waits for its first picture. The tab

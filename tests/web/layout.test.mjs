@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, openGame, tap, waitFor, shown, putStore, stored } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, putStore, stored, siteName } from './harness.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const LANGUAGES = [[1, 'tr'], [2, 'en'], [3, 'es'], [4, 'fr']];
@@ -229,7 +229,7 @@ test('a bold face that comes late is there for the first picture; one that fails
   for (const c of cases) {
     const b = await launch();
     try {
-      await b.context.route('**/fonts/DejaVuSans-Bold.woff2', c.route);
+      await b.context.route(`**/${siteName('fonts/DejaVuSans-Bold.woff2')}`, c.route);
       // What the faces were when the first picture went in (the page's load
       // event, which navigation waits for, comes only after every face).
       await b.context.addInitScript(() => {

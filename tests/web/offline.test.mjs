@@ -7,7 +7,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, SITE } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, until, siteName, SITE } from './harness.mjs';
+import { sha256 } from '../../tools/web/names.mjs';
+
+const MODULE = siteName('trivia.wasm');
 
 let browser;
 beforeEach(async () => {
@@ -135,7 +138,7 @@ test('a site without its module says so, in words, instead of a blank page', asy
   await browser.close();
   const broken = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-site-'));
   fs.cpSync(SITE, broken, { recursive: true });
-  fs.rmSync(path.join(broken, 'trivia.wasm'));
+  fs.rmSync(path.join(broken, MODULE));
   browser = await launch({ site: broken });
   try {
     const page = watch(await browser.context.newPage());
@@ -163,17 +166,22 @@ test('a new build is taken at the next start, never under a running game, and th
     let page = await openGame(browser.context, browser.url);
     await ready(page);
     const [first] = await caches(page);
-    // The game as the worker serves it (a first visit is not under the worker yet).
+    // The game as the worker serves it (the first visit's page came from the network).
     await page.reload();
     await shown(page);
     assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller));
 
-    // The next build on the server: another page, another worker, another hash.
+    // The next build on the server: another page, another worker, another
+    // hash, and the worker holds the new page's SHA-256 as the build writes it.
     const index = path.join(live, 'index.html');
-    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="two">\n<title>'));
+    const page2 = fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="two">\n<title>');
+    fs.writeFileSync(index, page2);
     const sw = path.join(live, 'sw.js');
-    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const CACHE = 'trivia-[0-9a-f]+';/, "const CACHE = 'trivia-00000000000000aa';"));
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const CACHE = 'trivia-[0-9a-f]+';/, "const CACHE = 'trivia-00000000000000aa';")
+      .replace(/"\.\/":"[0-9a-f]+"/, () => `"./":"${sha256(page2)}"`));
 
+    // A cache an older build left, of the files by their plain names, goes too.
+    await page.evaluate(async () => (await caches.open('trivia-0123456789abcdef')).put('trivia.wasm', new Response('old')));
     // The browser looks for a new worker (as it does at each start); it
     // installs beside the running game and waits.
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
@@ -207,9 +215,36 @@ test('a new build is taken at the next start, never under a running game, and th
     await shown(page);
     assert.equal(await build(page), 'two');
     const after = await caches(page);
-    assert.deepEqual(after, ['trivia-00000000000000aa'], `the old cache ${first} is gone`);
+    assert.deepEqual(after, ['trivia-00000000000000aa'], `the old caches (${first}, an older build's) are gone`);
   } finally {
     fs.rmSync(live, { recursive: true, force: true });
+  }
+});
+
+// A site being put in place, its page already another build's than its
+// worker: the worker keeps nothing of it and gives up its install (the
+// browser tries again at a later start), and the game plays on from the network.
+test("a worker whose build is not the page's installs nothing", async () => {
+  await browser.close();
+  const mixed = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-site-'));
+  fs.cpSync(SITE, mixed, { recursive: true });
+  const index = path.join(mixed, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="build" content="next">\n<title>'));
+  browser = await launch({ site: mixed });
+  try {
+    const served = [];
+    browser.server.on('request', (req) => served.push(req.url));
+    const page = await openGame(browser.context, browser.url);
+    // The worker took the browser's copy of the page, then the server's, and neither was its build's.
+    await until(() => served.includes('/sw.js') && served.filter((u) => u === '/').length === 2, 15000);
+    await settles(page, async () => !(await navigator.serviceWorker.getRegistration()));
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [], 'no cache is kept');
+    assert.ok(await page.evaluate(() => !navigator.serviceWorker.controller));
+    await tap(page, 'Canvas/Languages/EN');
+    await waitFor(page, 'Canvas/Play');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    fs.rmSync(mixed, { recursive: true, force: true });
   }
 });
 
@@ -222,16 +257,16 @@ test('a cached module damaged on the disk is fetched again and the game starts, 
   await shown(page);
   assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'served by the worker');
 
-  const damage = () => page.evaluate(async (name) => {
+  const damage = () => page.evaluate(async ([name, file]) => {
     const c = await caches.open(name);
-    const bytes = new Uint8Array(await (await c.match('trivia.wasm')).arrayBuffer());
+    const bytes = new Uint8Array(await (await c.match(file)).arrayBuffer());
     bytes.fill(0xff, 5000, 6000);
-    await c.put('trivia.wasm', new Response(bytes, { headers: { 'content-type': 'application/wasm' } }));
-  }, cache);
-  const cachedSum = () => page.evaluate(async (name) => {
-    const bytes = await (await (await caches.open(name)).match('trivia.wasm')).arrayBuffer();
+    await c.put(file, new Response(bytes, { headers: { 'content-type': 'application/wasm' } }));
+  }, [cache, MODULE]);
+  const cachedSum = () => page.evaluate(async ([name, file]) => {
+    const bytes = await (await (await caches.open(name)).match(file)).arrayBuffer();
     return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))].map((b) => b.toString(16).padStart(2, '0')).join('');
-  }, cache);
+  }, [cache, MODULE]);
   const whole = await cachedSum();
 
   // Offline, nothing whole can be had: the page says it could not start, and does not try again and again.

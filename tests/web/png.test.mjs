@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, SITE } from './harness.mjs';
+import { launch, siteName, SITE } from './harness.mjs';
 import { slimPng } from '../../tools/web/png.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -63,7 +63,7 @@ test("the site's WebP images are the generator's pixels, and the page asks for t
     const names = fs.readdirSync(dir).filter((f) => f.endsWith('.png')).map((f) => f.slice(0, -4));
     assert.ok(names.length > 0);
     for (const name of names) {
-      const webp = fs.readFileSync(path.join(SITE, 'images', `${name}.webp`));
+      const webp = fs.readFileSync(path.join(SITE, siteName(`images/${name}.webp`)));
       assert.ok(webp.length < fs.readFileSync(path.join(dir, `${name}.png`)).length, `${name}.webp is smaller`);
       assert.equal(await compare(page, png(fs.readFileSync(path.join(dir, `${name}.png`))), ['image/webp', webp.toString('base64')]),
         'same', name);
@@ -72,13 +72,12 @@ test("the site's WebP images are the generator's pixels, and the page asks for t
     await page.goto(browser.url);
     await page.waitForSelector('#stage button[data-path]', { timeout: 20000 });
     const masks = await page.evaluate(() => [...document.styleSheets].flatMap((s) => [...s.cssRules])
-      .map((r) => r.cssText).join('\n').match(/images\/[a-z]+\.[a-z]+/g));
-    assert.deepEqual([...new Set(masks)].sort(), names.map((n) => `images/${n}.webp`).sort());
+      .map((r) => r.cssText).join('\n').match(/images\/[\w.]+/g));
+    assert.deepEqual([...new Set(masks)].sort(), names.map((n) => siteName(`images/${n}.webp`)).sort());
     const worker = fs.readFileSync(path.join(SITE, 'sw.js'), 'utf8');
-    for (const name of names) {
-      assert.ok(worker.includes(`"images/${name}.webp"`), `the worker keeps ${name}.webp`);
-      assert.ok(!worker.includes(`"images/${name}.png"`), `the worker leaves ${name}.png`);
-    }
+    for (const name of names)
+      assert.ok(worker.includes(`"${siteName(`images/${name}.webp`)}"`), `the worker keeps ${name}.webp`);
+    assert.ok(!/"images\/[^"]*\.png"/.test(worker), 'the worker keeps no PNG of them');
   } finally {
     await browser.close();
     fs.rmSync(dir, { recursive: true, force: true });

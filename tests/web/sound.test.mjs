@@ -6,7 +6,7 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, tap, waitFor, until } from './harness.mjs';
+import { launch, openGame, tap, waitFor, until, siteName } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -106,7 +106,7 @@ test('music that cannot be fetched, decoded or played is told once, and the game
   for (const c of cases) {
     const b = await launch();
     try {
-      if (c.route) await b.context.route('**/sounds/music.opus', c.route);
+      if (c.route) await b.context.route(`**/${siteName('sounds/music.opus')}`, c.route);
       if (c.init) await b.context.addInitScript(c.init);
       const page = await openGame(b.context, b.url);
       await page.waitForFunction(() => window.trivia && window.trivia.sound.state().fetched.includes('sounds/click.wav'), null, { timeout: 10000 });

@@ -1,8 +1,8 @@
 #pragma once
-// The app's icons for the home screen: the gold gun-barrel emblem on the
-// game's dark ground. A plain icon is a rounded square on a clear ground; a
-// maskable one is ground to the edge, with the emblem inside the middle 80 %
-// circle that every launcher's mask keeps.
+// The app's icons for the home screen and the browser tab's favicon: the
+// gold gun-barrel emblem on the game's dark ground. A plain icon is a rounded
+// square on a clear ground; a maskable one is ground to the edge, with the
+// emblem inside the middle 80 % circle that every launcher's mask keeps.
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +19,7 @@ inline constexpr Icon kIcons[] = {
     {192, false, "icon-192.png"},
     {512, false, "icon-512.png"},
     {512, true, "icon-maskable-512.png"},
+    {32, false, "favicon-32.png"},
 };
 
 // Row-major RGBA, straight alpha, size x size.

@@ -1,16 +1,18 @@
-// Completes the browser site around the module: the page, its icons, the
-// font, the sounds compressed, and a service worker that knows every file
-// and names its cache by their content hash. The page's scripts ship as one
-// minified script and its two style sheets as one, both written into
+// Makes the browser site around the module: the page, its icons, the font,
+// the images and sounds compressed, and a service worker that knows every
+// file and names its cache by their content hash. The page's scripts ship as
+// one minified script and its two style sheets as one, both written into
 // index.html (esbuild), so that the first start asks for no file before the
-// module, the fonts and the images.
+// module, the fonts and the images. Every file but the page and the worker
+// is named by its content (names.mjs).
 //
-//   node tools/web/assemble.mjs --site DIR --imagegen PATH [--page DIR] [--js DIR] [--fonts DIR]
+//   node tools/web/assemble.mjs --site DIR --module FILE --assets DIR --imagegen PATH
+//                               [--page DIR] [--js DIR] [--fonts DIR]
 //
-// DIR is the site folder the module's build made: trivia.wasm, images/*.png
-// and sounds/*.wav are in it already. The .wav files stay (the module's build
-// owns them) but are neither cached nor loaded: the page plays the .opus ones.
-// Each missing input or failing tool stops with one line naming it.
+// The site folder is made anew, holding only what the page uses; the
+// module's build keeps its generated assets (--assets: images/*.png,
+// sounds/*.wav) apart from it. The same inputs make the same bytes. Each
+// missing input or failing tool stops with one line naming it.
 
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
@@ -19,6 +21,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { slimPng } from './png.mjs';
+import { hashedName, sha256 } from './names.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const defaults = {
@@ -36,11 +39,11 @@ function options(argv) {
   const o = { ...defaults };
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, '');
-    if (!(key in { site: 1, imagegen: 1, page: 1, js: 1, fonts: 1 }) || argv[i + 1] === undefined)
+    if (!(key in { site: 1, module: 1, assets: 1, imagegen: 1, page: 1, js: 1, fonts: 1 }) || argv[i + 1] === undefined)
       die(`unknown or incomplete option ${argv[i]}`);
     o[key] = path.resolve(argv[i + 1]);
   }
-  for (const key of ['site', 'imagegen']) if (!o[key]) die(`--${key} is missing`);
+  for (const key of ['site', 'module', 'assets', 'imagegen']) if (!o[key]) die(`--${key} is missing`);
   return o;
 }
 
@@ -66,7 +69,7 @@ const GLYPHS = ['U+0020-007E', 'U+00A0-00FF', 'U+011E-011F', 'U+0130-0131', 'U+0
 
 // The page's ES modules (main.js imports the others) and the two it shares with node.
 const PAGE_JS = ['main.js', 'loop.js', 'view.js', 'hooks.js', 'render.js', 'advert.js', 'input.js', 'sound.js', 'storage.js',
-  'a11y.js', 'offline.js', 'tabs.js', 'panel.js', 'goodbye.js', 'address.js'];
+  'a11y.js', 'offline.js', 'tabs.js', 'panel.js', 'goodbye.js', 'address.js', 'files.js'];
 const MODULE_JS = ['trivia.js', 'wasi.js'];
 
 // The tags of index.html that the build replaces by what they load.
@@ -78,18 +81,20 @@ const SCRIPT_TAG = '<script type="module" src="main.js"></script>';
 // and naming the WebP copies)
 // and one classic <script> at the end of the body, minified. The script runs
 // as the parser reaches it, with the page's elements and styles all there.
-function inlinePage(o) {
+// Its files.js holds `names`, the site's names of its files (plain -> by content).
+function inlinePage(o, site, names) {
   const stage = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-page-'));
   try {
     for (const f of PAGE_JS) fs.copyFileSync(need(path.join(o.page, f)), path.join(stage, f));
     for (const f of MODULE_JS) fs.copyFileSync(need(path.join(o.js, f)), path.join(stage, f));
+    fillLine(path.join(stage, 'files.js'), 'const FILES = {};', `const FILES = ${JSON.stringify(names)};`);
     const script = String(run('esbuild', [path.join(stage, 'main.js'), '--bundle', '--minify', '--format=iife',
       '--target=es2020', '--legal-comments=none', '--log-level=error'])).trim();
-    const imagesCss = path.join(o.site, 'images', 'images.css');
+    const imagesCss = path.join(site, 'images', 'images.css');
     const css = fs.readFileSync(need(path.join(o.page, 'style.css')), 'utf8') + '\n' +
       fs.readFileSync(need(imagesCss), 'utf8')
         .replace(/url\((?!['"]?(?:[a-z]+:|\/))(['"]?)([^)'"]+)\.png/g, (m, q, name) => {
-          need(path.join(o.site, 'images', `${name}.webp`));
+          if (!names[`images/${name}.webp`]) die(`images.css names ${name}.png, which has no WebP copy`);
           return `url(${q}images/${name}.webp`;
         });
     const style = String(run('esbuild', ['--loader=css', '--minify', '--log-level=error'], css)).trim();
@@ -102,81 +107,162 @@ function inlinePage(o) {
       `<script>${String(run('esbuild', ['--loader=js', '--minify', '--target=es2020', '--log-level=error'], code)).trim()}</script>`);
     // Functions as replacements: "$" in the code is no pattern.
     html = html.replace(STYLE_TAGS, () => `<style>${style}</style>`).replace(SCRIPT_TAG, () => `<script>${script}</script>`);
-    fs.writeFileSync(path.join(o.site, 'index.html'), html);
+    fs.writeFileSync(path.join(site, 'index.html'), html);
     fs.rmSync(imagesCss);
   } finally {
     fs.rmSync(stage, { recursive: true, force: true });
   }
 }
 
-function main() {
-  const o = options(process.argv.slice(2));
-  need(path.join(o.site, 'trivia.wasm'));
-  const images = need(path.join(o.site, 'images'));
-  const pngs = fs.readdirSync(images).filter((f) => f.endsWith('.png'));
-  if (!pngs.length) die(`${images} holds no image`);
-  for (const f of pngs) {
-    const png = path.join(images, f);
-    const slim = slimPng(fs.readFileSync(png));
-    if (slim) fs.writeFileSync(png, slim);
-    // The page loads the lossless WebP copy, a third smaller; the PNGs stay
-    // (the module's build owns them) but are neither cached nor loaded.
-    run('cwebp', ['-quiet', '-lossless', '-z', '9', '-exact', png, '-o', png.replace(/\.png$/, '.webp')]);
+// Replaces the one line `line` of a source file by `by`.
+function fillLine(file, line, by) {
+  const text = fs.readFileSync(need(file), 'utf8');
+  if (!text.includes(line)) die(`${file}: the line "${line}" is not where the build writes it`);
+  fs.writeFileSync(file, text.replace(line, () => by));  // a function: "$" in `by` is no pattern
+}
+
+// The generated images as lossless WebP, a third smaller than the PNGs the
+// module's build draws (re-stored as gray + alpha first: png.mjs).
+function images(o, site) {
+  const from = need(path.join(o.assets, 'images'));
+  const pngs = fs.readdirSync(from).filter((f) => f.endsWith('.png')).sort();
+  if (!pngs.length) die(`${from} holds no image`);
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-images-'));
+  try {
+    for (const f of pngs) {
+      const png = path.join(work, f);
+      const bytes = fs.readFileSync(path.join(from, f));
+      fs.writeFileSync(png, slimPng(bytes) || bytes);
+      run('cwebp', ['-quiet', '-lossless', '-z', '9', '-exact', png, '-o', path.join(site, 'images', f.replace(/\.png$/, '.webp'))]);
+    }
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
   }
-  for (const dir of ['sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(o.site, dir), { recursive: true });
+}
 
-  fs.copyFileSync(need(path.join(o.page, 'manifest.webmanifest')), path.join(o.site, 'manifest.webmanifest'));
-  // What earlier builds of the page shipped beside it, and no longer does.
-  for (const f of ['style.css', ...PAGE_JS, ...MODULE_JS]) fs.rmSync(path.join(o.site, f), { force: true });
-  run(need(o.imagegen), ['--web', o.site]);  // icons/ and images/images.css
-  inlinePage(o);
-
-  const sounds = path.join(o.site, 'sounds');
-  const waves = fs.readdirSync(sounds).filter((f) => f.endsWith('.wav'));
-  if (!waves.length) die(`${sounds} holds no .wav`);
+function sounds(o, site) {
+  const from = need(path.join(o.assets, 'sounds'));
+  const waves = fs.readdirSync(from).filter((f) => f.endsWith('.wav')).sort();
+  if (!waves.length) die(`${from} holds no .wav`);
   for (const f of waves) {
-    const out = path.join(sounds, f.replace(/\.wav$/, '.opus'));
+    const wav = path.join(from, f);
     // 32 kbit/s at a constant rate: the 32 s mono music loop stays near 128 KB.
-    run('opusenc', ['--quiet', '--bitrate', '32', '--hard-cbr', '--comp', '10', path.join(sounds, f), out]);
+    // opusenc draws the Ogg stream's serial number at random unless given
+    // one: the sound's own hash gives it, so the same sound makes the same file.
+    const serial = parseInt(sha256(fs.readFileSync(wav)).slice(0, 7), 16);
+    run('opusenc', ['--quiet', '--serial', String(serial), '--bitrate', '32', '--hard-cbr', '--comp', '10', wav,
+      path.join(site, 'sounds', f.replace(/\.wav$/, '.opus'))]);
   }
+}
 
+function fonts(o, site) {
   for (const face of ['DejaVuSans', 'DejaVuSans-Bold'])
     run('pyftsubset', [need(path.join(o.fonts, `${face}.ttf`)), `--unicodes=${GLYPHS}`, '--flavor=woff2',
-      '--layout-features=kern,liga', '--no-hinting', `--output-file=${path.join(o.site, 'fonts', `${face}.woff2`)}`]);
+      '--layout-features=kern,liga', '--no-hinting', `--output-file=${path.join(site, 'fonts', `${face}.woff2`)}`]);
   // The fonts' licence travels with them (a machine without /usr/share/doc says so instead).
   const licence = '/usr/share/doc/fonts-dejavu-core/copyright';
-  if (fs.existsSync(licence)) fs.copyFileSync(licence, path.join(o.site, 'fonts', 'LICENSE.txt'));
+  if (fs.existsSync(licence)) fs.copyFileSync(licence, path.join(site, 'fonts', 'LICENSE.txt'));
   else console.warn(`assemble: ${licence} is missing; the fonts ship without their licence text`);
+}
 
-  // Every file but the worker itself, hashed in a fixed order.
+// What keeps its name: the page and its worker, whose addresses are the
+// site's own, and the licence, which no page asks for.
+const PLAIN = new Set(['index.html', 'sw.js', 'fonts/LICENSE.txt']);
+// Files whose text may name other files, as markup does: an attribute
+// (href="…", src="…"), a style sheet's url(…), a manifest's "src": "…".
+const REFERRERS = /\.(html|css|js|webmanifest)$/;
+const REFERENCE = /(\b(?:href|src)=["']|\burl\(["']?|"src":\s*")([^"')\s]+)/g;
+
+// Every file of the folder, by its path from it, in a fixed order.
+function filesOf(site) {
   const files = [];
   const walk = (dir) => {
-    for (const e of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => a.name.localeCompare(b.name))) {
-      const p = path.join(dir, e.name);
-      if (e.isDirectory()) walk(p);
-      else files.push(path.relative(o.site, p).split(path.sep).join('/'));
-    }
+    for (const e of fs.readdirSync(dir, { withFileTypes: true }).sort((a, b) => (a.name < b.name ? -1 : 1)))
+      if (e.isDirectory()) walk(path.join(dir, e.name));
+      else files.push(path.relative(site, path.join(dir, e.name)).split(path.sep).join('/'));
   };
-  walk(o.site);
-  const cached = files.filter((f) => !f.endsWith('.wav') && !/^images\/.*\.png$/.test(f) && f !== 'sw.js' && f !== 'fonts/LICENSE.txt');
-  const hash = createHash('sha256');
-  for (const f of cached) hash.update(f).update('\0').update(fs.readFileSync(path.join(o.site, f))).update('\0');
-  const version = hash.digest('hex').slice(0, 16);
+  walk(site);
+  return files;
+}
 
-  let worker = fs.readFileSync(need(path.join(o.page, 'sw.js')), 'utf8');
-  const cacheLine = "const CACHE = 'trivia-dev';";
-  const filesLine = 'const FILES = [];';
-  const sumsLine = 'const SUMS = {};';
-  if (!worker.includes(cacheLine) || !worker.includes(filesLine) || !worker.includes(sumsLine))
-    die('sw.js: the CACHE, FILES or SUMS line is not where the build writes it');
-  // The module is the file whose damage the page can tell (it fails to compile or start).
-  const sums = { 'trivia.wasm': createHash('sha256').update(fs.readFileSync(path.join(o.site, 'trivia.wasm'))).digest('hex') };
-  const precache = ['./', ...cached.filter((f) => f !== 'index.html')];
-  worker = worker.replace(cacheLine, `const CACHE = 'trivia-${version}';`)
-    .replace(filesLine, () => `const FILES = ${JSON.stringify(precache)};`)
-    .replace(sumsLine, () => `const SUMS = ${JSON.stringify(sums)};`);
-  fs.writeFileSync(path.join(o.site, 'sw.js'), worker);
-  console.log(`site: ${o.site} (${precache.length} files cached as trivia-${version})`);
+// Gives each file its name by content, adding it to `names` (plain -> hashed).
+function nameByContent(site, files, names) {
+  for (const f of files) {
+    const named = hashedName(f, fs.readFileSync(path.join(site, f)));
+    fs.renameSync(path.join(site, f), path.join(site, named));
+    names[f] = named;
+  }
+}
+
+// The files that name others get the names those were given, and then their
+// own, each after the files it names: a manifest names its icons, the page
+// names all of them.
+function nameReferrers(site, names) {
+  const namedIn = (text) => [...text.matchAll(REFERENCE)].map((m) => m[2]);
+  const rewrite = (f) => {
+    const file = path.join(site, f);
+    const text = fs.readFileSync(file, 'utf8').replace(REFERENCE, (m, before, name) => {
+      // A file of the site the build did not make (a name mistyped, a generator's file gone).
+      if (!names[name] && /^[\w-]+(\/[\w-]+)*\.\w+$/.test(name)) die(`${f} names ${name}, which the site does not hold`);
+      return before + (names[name] || name);
+    });
+    fs.writeFileSync(file, text);
+  };
+  let left = filesOf(site).filter((f) => REFERRERS.test(f));
+  while (left.length) {
+    const ready = left.filter((f) => !namedIn(fs.readFileSync(path.join(site, f), 'utf8')).some((n) => n !== f && left.includes(n)));
+    if (!ready.length) die(`${left.join(', ')} name one another`);
+    for (const f of ready) rewrite(f);
+    nameByContent(site, ready.filter((f) => !PLAIN.has(f)), names);
+    left = left.filter((f) => !ready.includes(f));
+  }
+}
+
+// sw.js with the build's lines: its cache's name (the hash of every file it
+// keeps and of its own code), the files and the SHA-256 of the two whose copies it checks: the
+// page (the only one it may take from the HTTP cache under an old name) and
+// the module (whose damage the page can tell: it fails to compile or start).
+function writeWorker(o, site, names) {
+  const kept = filesOf(site).filter((f) => f !== 'sw.js' && f !== 'fonts/LICENSE.txt');
+  const source = need(path.join(o.page, 'sw.js'));
+  const hash = createHash('sha256').update(fs.readFileSync(source));
+  for (const f of kept) hash.update(f).update('\0').update(fs.readFileSync(path.join(site, f))).update('\0');
+  const cache = `trivia-${hash.digest('hex').slice(0, 16)}`;
+  const files = kept.filter((f) => f !== 'index.html');
+  const sumOf = (f) => sha256(fs.readFileSync(path.join(site, f)));
+  const sums = { './': sumOf('index.html'), [names['trivia.wasm']]: sumOf(names['trivia.wasm']) };
+  const worker = path.join(site, 'sw.js');
+  fs.copyFileSync(source, worker);
+  fillLine(worker, "const CACHE = 'trivia-dev';", `const CACHE = '${cache}';`);
+  fillLine(worker, 'const FILES = [];', `const FILES = ${JSON.stringify(files)};`);
+  fillLine(worker, 'const SUMS = {};', `const SUMS = ${JSON.stringify(sums)};`);
+  return { files: files.length + 1, cache };
+}
+
+function build(o, site) {
+  for (const dir of ['images', 'sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(site, dir), { recursive: true });
+  fs.copyFileSync(need(o.module), path.join(site, 'trivia.wasm'));
+  images(o, site);
+  sounds(o, site);
+  fonts(o, site);
+  run(need(o.imagegen), ['--web', site]);  // icons/ and images/images.css
+  const names = {};
+  nameByContent(site, filesOf(site).filter((f) => !PLAIN.has(f) && !REFERRERS.test(f)), names);
+  fs.copyFileSync(need(path.join(o.page, 'manifest.webmanifest')), path.join(site, 'manifest.webmanifest'));
+  inlinePage(o, site, names);
+  nameReferrers(site, names);
+  return writeWorker(o, site, names);
+}
+
+function main() {
+  const o = options(process.argv.slice(2));
+  // Made beside the site and put in its place whole, so a failed build leaves the last one.
+  const fresh = `${o.site}.new`;
+  fs.rmSync(fresh, { recursive: true, force: true });
+  const { files, cache } = build(o, fresh);
+  fs.rmSync(o.site, { recursive: true, force: true });
+  fs.renameSync(fresh, o.site);
+  console.log(`site: ${o.site} (${files} files cached as ${cache})`);
 }
 
 main();

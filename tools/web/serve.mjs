@@ -1,7 +1,10 @@
 // Serves a folder over HTTP on the loopback address, for the browser page
 // (make web-serve) and its tests. Plain files only, each with its type (the
 // module as application/wasm, which streaming compilation needs); nothing
-// outside the folder is served.
+// outside the folder is served. A file named by its content (names.mjs) is
+// served as immutable, for browsers to keep; the others (the page, its
+// worker) are asked for again each time, and answered "not modified" while
+// they are.
 //
 //   node tools/web/serve.mjs [DIR] [PORT]     (defaults: build-web/site, 8080)
 
@@ -9,6 +12,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { HASHED, sha256 } from './names.mjs';
 
 export const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -51,10 +55,17 @@ export function serve(root, port = 0, host = '127.0.0.1') {
           res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
           return;
         }
-        res.writeHead(200, {
+        const tag = `"${sha256(body).slice(0, 16)}"`;
+        const headers = {
           'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
-          'cache-control': 'no-cache',
-        });
+          'cache-control': HASHED.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
+          etag: tag,
+        };
+        if (req.headers['if-none-match'] === tag) {
+          res.writeHead(304, headers).end();
+          return;
+        }
+        res.writeHead(200, headers);
         res.end(req.method === 'HEAD' ? undefined : body);
       });
     });

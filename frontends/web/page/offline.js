@@ -4,6 +4,8 @@
 // with the network off; a new build's worker waits and takes over at the next
 // start, never under a running game.
 
+import { siteFile } from './files.js';
+
 export function registerWorker() {
   if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
   navigator.serviceWorker.register('sw.js').catch((error) => console.warn(`offline: ${error.message}`));
@@ -23,7 +25,7 @@ export async function renewModule(error) {
     const channel = new MessageChannel();
     channel.port1.onmessage = (event) => resolve(event.data);
     setTimeout(resolve, 10000, 'no answer');
-    worker.postMessage({ renew: 'trivia.wasm' }, [channel.port2]);
+    worker.postMessage({ renew: siteFile('trivia.wasm') }, [channel.port2]);
   });
   console.warn(`offline: the module failed to start (${error.message}); its cached copy: ${answer}`);
   return answer === 'renewed';

@@ -11,9 +11,10 @@
 // phone): it is made, and the clips decoded, only once the first tap's or
 // key's own picture is painted, which the page's user activation still
 // allows. The build turns each generated "sounds/<name>.wav" into
-// "sounds/<name>.opus", which is what is fetched.
+// "sounds/<name>.opus", which is what is fetched (by its site name: files.js).
 
 import { afterPaint } from './loop.js';
+import { siteFile } from './files.js';
 
 export function compressedClip(clip) {
   return clip.replace(/\.wav$/, '.opus');
@@ -54,7 +55,7 @@ export class Sound {
   // A clip's compressed bytes, fetched once. A failure is told once, here.
   fetchClip(clip) {
     if (!this.bytes.has(clip)) {
-      const url = this.base + compressedClip(clip);
+      const url = this.base + siteFile(compressedClip(clip));
       const p = fetch(url)
         .then((r) => {
           if (!r.ok) throw new Error(`${url}: ${r.status}`);

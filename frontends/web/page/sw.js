@@ -1,9 +1,16 @@
 // The service worker: keeps every file of the site in one cache named by the
-// build's content hash, and answers from it first. The build writes the two
-// lines below (the hash and the file list); a new build is thus a new cache,
-// installed beside the old one while the old game plays, and taking over at
-// the next start (no skipWaiting: a running game is never swapped under the
-// player). The old caches go when the new worker activates.
+// build's content hash, and answers from it first. The build writes the three
+// lines below (the hash, the file list and two files' SHA-256); a new build is
+// thus a new cache, installed beside the old one while the old game plays, and
+// taking over at the next start (no skipWaiting: a running game is never
+// swapped under the player). The old caches go when the new worker activates.
+// A first visit's page, which no worker served, is taken over at once.
+//
+// The install fetches nothing the page has just fetched: every file but the
+// page is named by its content and kept by the browser's HTTP cache for good,
+// so the cache answers for those the page asked for. The page's own address
+// does not change from build to build: the browser's copy of it is taken
+// only when it is this build's (its SHA-256), else it is fetched anew.
 //
 // A cached module that fails to start (its bytes damaged on the disk) would
 // fail the same way at every start until the next build: the page then asks
@@ -15,13 +22,36 @@ const CACHE = 'trivia-dev';
 const FILES = [];
 const SUMS = {};
 
+const hex = (bytes) => [...new Uint8Array(bytes)].map((b) => b.toString(16).padStart(2, '0')).join('');
+const whole = async (response, file) =>
+  !!response && hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())) === SUMS[file];
+
+async function thisBuildsPage() {
+  for (const cache of ['force-cache', 'reload']) {
+    const page = await fetch(new Request('./', { cache }));
+    if (page.ok && (await whole(page, './'))) return page;
+  }
+  // The server holds another build's page (one being put in place): the
+  // browser tries the install again later.
+  throw new Error("the site's page is not this worker's build");
+}
+
+// An install that fails leaves no half-filled cache behind (the cache's name
+// is this worker's alone: the build's hash covers the worker's own code).
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+  event.waitUntil(caches.open(CACHE).then(async (cache) => {
+    const [, page] = await Promise.all([cache.addAll(FILES), thisBuildsPage()]);
+    await cache.put('./', page);
+  }).catch(async (error) => {
+    await caches.delete(CACHE);
+    throw error;
+  }));
 });
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(
-    caches.keys().then((keys) => Promise.all(keys.filter((k) => k.startsWith('trivia-') && k !== CACHE).map((k) => caches.delete(k)))),
+    caches.keys().then((keys) => Promise.all(keys.filter((k) => k.startsWith('trivia-') && k !== CACHE).map((k) => caches.delete(k))))
+      .then(() => self.clients.claim()),
   );
 });
 
@@ -59,10 +89,6 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   event.respondWith(cached(request));
 });
-
-const hex = (bytes) => [...new Uint8Array(bytes)].map((b) => b.toString(16).padStart(2, '0')).join('');
-const whole = async (response, file) =>
-  !!response && hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())) === SUMS[file];
 
 // The answer the page gets: "renewed" (start again), "whole" (the copy is
 // the build's: the failure is not the cache's), or why it could not be.

@@ -1,11 +1,14 @@
 // The module asks its host for exactly the calls Exports.h lists, the shared
 // WASI shim answers every one of them, the module offers every export that
 // Exports.h declares, and the page's copy is the same module as node's.
-//   node imports.mjs <trivia.wasm> <Exports.h> <site/trivia.wasm>
+//   node imports.mjs <trivia.wasm> <Exports.h> <site>
 import fs from 'node:fs';
+import path from 'node:path';
 import { makeWasi } from '../../../frontends/web/js/wasi.js';
+import { siteFile as siteName } from '../../../tools/web/names.mjs';
 
-const [wasmFile, header, siteFile] = process.argv.slice(2);
+const [wasmFile, header, site] = process.argv.slice(2);
+const siteFile = path.join(site, siteName(site, 'trivia.wasm'));
 const bytes = fs.readFileSync(wasmFile);
 const module = new WebAssembly.Module(bytes);
 const failures = [];
