@@ -95,6 +95,7 @@ TEST(Notes, ATwoSecondNoteHidesNothingOnScreen) {
          g.wait(2.0);
          g.tap(kAltinAl);
        }},
+      {"loading an advert", 3, "Canvas/ReklamNotlari/Yukleniyor", {}, 100, [](TestGame& g) { g.tap(kAltinAl); }},
       {"the shop: +20 gold", 6, "Canvas/ReklamNotlari/Odul", {}, 100, [](TestGame& g) { izle(g, "Canvas/Izle", true); }},
       {"the shop: closed early", 6, "Canvas/ReklamNotlari/Kapandi", {}, 100,
        [](TestGame& g) { izle(g, "Canvas/Izle", false); }},
