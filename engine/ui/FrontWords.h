@@ -21,6 +21,8 @@ struct FrontWords {
   const char* openElsewhere;  // "The game is open in another tab."
   const char* takenElsewhere; // "The game is now playing in another tab." (this tab was taken over)
   const char* playHere;       // the panel's button: this tab plays instead
+  // The page's notice on a phone held sideways (the game pauses under it).
+  const char* turnUpright;    // "Turn your phone upright to play."
 };
 const FrontWords& frontWords(int dil);
 

@@ -63,7 +63,8 @@
 //       the words the page says itself, in the language of the code (1 tr,
 //       2 en, 3 es, 4 fr; English for any other), as one JSON object:
 //       {"openElsewhere", "takenElsewhere", "playHere"} (the panel while
-//       another tab plays, engine/ui/FrontWords.h); callable before trivia_start
+//       another tab plays), {"turnUpright"} (the notice on a phone held
+//       sideways; engine/ui/FrontWords.h); callable before trivia_start
 //   trivia_start(seed_lo, seed_hi, has_seed, ads_fill) -> i32   -> out
 //       makes the game: checks the built-in scenes, wires the store imports,
 //       loads scene 0 and runs its moments, as `build/trivia` starts.

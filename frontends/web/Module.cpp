@@ -223,7 +223,10 @@ class Members {
 
 std::string Module::pageWords(int dil) {
   const eng::FrontWords& w = eng::frontWords(dil);
-  return nlohmann::json{{"openElsewhere", w.openElsewhere}, {"takenElsewhere", w.takenElsewhere}, {"playHere", w.playHere}}
+  return nlohmann::json{{"openElsewhere", w.openElsewhere},
+                        {"takenElsewhere", w.takenElsewhere},
+                        {"playHere", w.playHere},
+                        {"turnUpright", w.turnUpright}}
       .dump();
 }
 

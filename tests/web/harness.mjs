@@ -32,8 +32,9 @@ export function findChromium() {
 // Serves the site and opens a browser profile of its own (or `profile`, a
 // folder kept after close(); `preferences` are written into a new one's
 // Default/Preferences before the browser starts; `port` serves on that
-// port, the origin of an earlier run). Call close() after.
-export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE, profile: kept = null, preferences = null, port = 0 } = {}) {
+// port, the origin of an earlier run; `touch: false` makes a desktop with a
+// mouse instead of a phone). Call close() after.
+export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE, profile: kept = null, preferences = null, port = 0, touch = true } = {}) {
   if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'trivia.wasm')))
     throw new Error(`${SITE} holds no built site: run make web`);
   const { server, url } = await serve(site, port);
@@ -50,8 +51,8 @@ export async function launch({ reducedMotion = 'no-preference', viewport = PHONE
     viewport,
     screen: viewport,
     deviceScaleFactor: 2,
-    isMobile: true,
-    hasTouch: true,
+    isMobile: touch,
+    hasTouch: touch,
     reducedMotion,
   });
   let serving = true;
@@ -194,6 +195,13 @@ export async function framesPass(page, n) {
   const from = await page.evaluate(() => window.trivia.framesRun);
   await page.waitForFunction(([f, k]) => window.trivia.framesRun >= f + k, [from, n], { timeout: 30000 });
 }
+
+// Waits a number of the browser's animation frames: real time passing, as
+// the page sees it, whether or not game time runs.
+export const browserFrames = (page, n) => page.evaluate((left) => new Promise((done) => {
+  const step = () => (--left > 0 ? requestAnimationFrame(step) : done());
+  requestAnimationFrame(step);
+}), n);
 
 // The draws of the level game, from its log: "<index> bu sayı eklendi".
 export function drawnIndices(page) {

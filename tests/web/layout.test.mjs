@@ -201,11 +201,13 @@ test('texts drawn together shrink each to the size it gets alone', async () => {
 });
 
 test('on a wide window the stage is letterboxed in the middle, and taps land on what they touch', async () => {
-  const wide = await launch({ viewport: { width: 900, height: 600 } });
+  // A touch screen tall enough to keep the stage sideways (a shorter one is
+  // a phone held sideways: phone.test.mjs).
+  const wide = await launch({ viewport: { width: 1200, height: 720 } });
   try {
     const page = await openGame(wide.context, wide.url);
     const stage = await page.$eval('#stage', (el) => el.getBoundingClientRect().toJSON());
-    const expected = [(900 - 337.5) / 2, 0, 337.5, 600];
+    const expected = [(1200 - 405) / 2, 0, 405, 720];
     [stage.x, stage.y, stage.width, stage.height].forEach((v, i) =>
       assert.ok(Math.abs(v - expected[i]) < 0.5, `stage ${JSON.stringify(stage)} at ${expected}`));
     // Each language button, tapped by its place on the screen.

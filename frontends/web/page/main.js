@@ -4,8 +4,8 @@
 // (render.js), one step's picture (view.js), the advert (advert.js), focus and
 // the live region (a11y.js), taps, keys and Back (input.js), sound
 // (sound.js), saved progress (storage.js), one tab at a time (tabs.js), the
-// address's options (address.js), the service worker (offline.js), and what
-// the tests may look at (hooks.js).
+// address's options (address.js), the service worker (offline.js), the pause
+// of a phone held sideways (turn.js), and what the tests may look at (hooks.js).
 //
 // Options in the address, for replaying a game: see address.js.
 
@@ -20,6 +20,7 @@ import { Sound } from './sound.js';
 import { Guide, LiveRegion, Modality } from './a11y.js';
 import { registerWorker, renewModule } from './offline.js';
 import { FrameLoop, afterPaint } from './loop.js';
+import { watchTurn } from './turn.js';
 import { View } from './view.js';
 import { exposeHooks } from './hooks.js';
 
@@ -135,7 +136,7 @@ async function start() {
   const advert = new AdvertView($('advert'), { tap: input((x, y) => game.tap(x, y)), back: input(() => game.back()), modality });
   const guide = new Guide(renderer, live, modality, () => advert.showing);
   view = new View({ game, renderer, advert, guide, notice: new NoticeBand($('stage')), sound, goodbye: $('goodbye') });
-  loop = new FrameLoop(game, () => view.draw(), (hidden) => sound.pause(hidden));
+  loop = new FrameLoop(game, () => view.draw(), (paused) => sound.pause(paused));
   const end = guardCalls(game, () => loop.stop());
   // Another tab took the progress over: this game stops for good.
   tab.onStop(() => {
@@ -143,6 +144,7 @@ async function start() {
     game.pause(true);
     sound.pause(true);
   });
+  watchTurn({ game, loop, language: () => progress.store.get('dil') });
 
   fit();
   view.draw();
