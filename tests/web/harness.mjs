@@ -276,3 +276,59 @@ export async function afterAnswer(page, panels) {
     await closeAdvert(page);
   }
 }
+
+// Plays through every screen a player meets, in a language ("tr", "en", "es",
+// "fr"), and calls look(where) on each: the menu, the language choice, the
+// shop, the mode choice, the level choice, a level's question, its removal
+// joker refused for want of gold (the note that says so), both result
+// panels, a survival question and its lost run. Starts a fresh page at the
+// menu with no gold; ends in the survival run's wrong-answer panel.
+export async function everyScreen(page, language, look) {
+  const dil = ['tr', 'en', 'es', 'fr'].indexOf(language) + 1;
+  const book = answerBook(language);
+  const question = (at) => page.$eval(`${sel(at)} .line`, (el) => el.textContent);
+  const wrongFor = (right) => 'ABCD'.replace(right, '')[0];
+  await putStore(page, { dil: String(dil), altin: '0', level: '1' });
+  await page.reload();
+  await shown(page);
+  await waitFor(page, 'Canvas/Play');
+  await look('menu');
+  await tap(page, 'Canvas/Language');
+  await waitFor(page, 'Canvas/Languages/TR');
+  await look('language choice');
+  await tap(page, `Canvas/Languages/${language.toUpperCase()}`);
+  await tap(page, 'Canvas/Market');
+  await waitFor(page, 'Canvas/Izle');
+  await look('shop');
+  await tap(page, 'Canvas/Menu');
+  await tap(page, 'Canvas/Play');
+  await waitFor(page, 'Canvas/Survival');
+  await look('mode choice');
+  await tap(page, 'Canvas/Levels');
+  await waitFor(page, 'Canvas/Levels/Level1');
+  await look('level choice');
+  await tap(page, 'Canvas/Levels/Level1');
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+  await look('level question');
+  await tap(page, 'Canvas/SoruSistemi/Ele');
+  await waitFor(page, 'Canvas/YetersizAltin');
+  await look('not enough gold');
+  await tap(page, `Canvas/SoruSistemi/${book.get(await question('Canvas/SoruSistemi/Kart/Soru'))}`, { interactable: true });
+  await afterAnswer(page, ['Canvas/DogruPanel']);
+  await waitFor(page, 'Canvas/DogruPanel/Devam', { interactable: true });
+  await look('right answer');
+  await tap(page, 'Canvas/DogruPanel/Devam');
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+  await tap(page, `Canvas/SoruSistemi/${wrongFor(book.get(await question('Canvas/SoruSistemi/Kart/Soru')))}`, { interactable: true });
+  await afterAnswer(page, ['Canvas/YanlisPanel']);
+  await waitFor(page, 'Canvas/YanlisPanel/Devam', { interactable: true });
+  await look('wrong answer');
+  await page.keyboard.press('Escape');
+  await tap(page, 'Canvas/Back');
+  await tap(page, 'Canvas/Survival');
+  await waitFor(page, 'Canvas/SoruPanel/A', { interactable: true });
+  await look('survival question');
+  await tap(page, `Canvas/SoruPanel/${wrongFor(book.get(await question('Canvas/SoruPanel/Card/Soru')))}`, { interactable: true });
+  await afterAnswer(page, ['Canvas/YanlışPanel/Replay']);
+  await look('survival lost');
+}

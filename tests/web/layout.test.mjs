@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, openGame, tap, waitFor, shown, putStore, stored } from './harness.mjs';
+import { launch, openGame, tap, waitFor, stored, everyScreen } from './harness.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const LANGUAGES = [[1, 'tr'], [2, 'en'], [3, 'es'], [4, 'fr']];
@@ -47,37 +47,11 @@ test('every scene in every language: no text is cut off, and the stage fills the
   // 360x640 is 9:16 exactly: no bars.
   assert.deepEqual([stage.x, stage.y, stage.width, stage.height].map(Math.round), [0, 0, 360, 640]);
 
-  for (const [dil, name] of LANGUAGES) {
-    await putStore(page, { dil: String(dil) });
-    await page.reload();
-    await shown(page);
+  for (const [, name] of LANGUAGES) {
     const seen = {};
-    const look = async (where) => {
+    await everyScreen(page, name, async (where) => {
       seen[where] = await overflowing(page);
-    };
-    await waitFor(page, 'Canvas/Play');
-    await look('menu');
-    await tap(page, 'Canvas/Language');
-    await waitFor(page, 'Canvas/Languages/TR');
-    await look('language choice');
-    await tap(page, `Canvas/Languages/${name.toUpperCase()}`);
-    await tap(page, 'Canvas/Market');
-    await waitFor(page, 'Canvas/Izle');
-    await look('market');
-    await tap(page, 'Canvas/Menu');
-    await tap(page, 'Canvas/Play');
-    await waitFor(page, 'Canvas/Survival');
-    await look('mode choice');
-    await tap(page, 'Canvas/Survival');
-    await waitFor(page, 'Canvas/SoruPanel/A');
-    await look('survival');
-    await page.keyboard.press('Escape');
-    await tap(page, 'Canvas/Levels');
-    await waitFor(page, 'Canvas/Levels/Level1');
-    await look('level selection');
-    await tap(page, 'Canvas/Levels/Level1');
-    await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
-    await look('level');
+    });
     for (const [where, bad] of Object.entries(seen)) assert.deepEqual(bad, [], `${name}, ${where}`);
   }
 });

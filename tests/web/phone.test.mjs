@@ -98,6 +98,11 @@ test('sideways the survival run stops: no time, no taps, no keys, no sound; upri
   assert.deepEqual(await clockAndFrames(page), held, 'no game time ran while sideways');
   assert.equal(await page.textContent(sel('Canvas/Zaman')), shownClock);
   assert.equal(await field(page, 'Survival kacSoruSorduk'), 0, 'no answer was taken');
+  // Escape, then a close the browser makes itself (one the page cannot refuse): the notice stays.
+  await page.keyboard.press('Escape');
+  await page.evaluate(() => document.getElementById('turn').close());
+  await noticeShows(page);
+  assert.deepEqual(await clockAndFrames(page), held, 'still no game time');
 
   await page.setViewportSize(UPRIGHT);
   await noticeGoes(page);

@@ -59,5 +59,11 @@ export function watchTurn({ game, loop, language }) {
     }
   };
   sideways.addEventListener('change', apply);
+  // A close request the browser would not let the page refuse (a phone's
+  // back gesture pressed twice) does not take the notice away while the
+  // phone is still sideways: the game under it stays paused.
+  dialog.addEventListener('close', () => {
+    if (sideways.matches) dialog.showModal();
+  });
   apply();
 }
