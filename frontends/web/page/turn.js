@@ -21,7 +21,7 @@
 import { pageLanguage } from './view.js';
 
 const READABLE_HEIGHT = 1920 / 3;
-export const SIDEWAYS = `(pointer: coarse) and (orientation: landscape) and (max-height: ${READABLE_HEIGHT - 0.02}px)`;
+const SIDEWAYS = `(pointer: coarse) and (orientation: landscape) and (max-height: ${READABLE_HEIGHT - 0.02}px)`;
 
 // game: the module (for its words); loop: the frame loop (held while the
 // notice shows); language(): the stored language code.
