@@ -31,6 +31,8 @@ struct FrontWords {
   // The page once the player has quit (a browser tab does not close itself).
   const char* goodbye;        // "Goodbye!"
   const char* playAgain;      // its button: the game starts again on what is stored
+  // The page's notice on a phone held sideways (the game pauses under it).
+  const char* turnUpright;    // "Turn your phone upright to play."
 };
 const FrontWords& frontWords(Language language);
 

@@ -23,6 +23,8 @@ constexpr eng::Color kLight{0.95f, 0.93f, 0.88f, 1};
 constexpr eng::Color kInk{0.08f, 0.08f, 0.10f, 1};
 constexpr eng::Color kCardRed{0.78f, 0.12f, 0.15f, 1};
 constexpr eng::Color kShade{0, 0, 0, 0.45f};
+// The letterbox: the scenes' own background, so that no seam shows where the canvas ends.
+constexpr eng::Color kBars{0.05f, 0.06f, 0.08f, 1};
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, eng::Host& host, TextCache& texts)
@@ -44,7 +46,7 @@ void Painter::frame(const eng::Button* pressed, const std::optional<eng::ads::Ho
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(renderer_, byte(kBars.r), byte(kBars.g), byte(kBars.b), 255);
   SDL_RenderClear(renderer_);
 
   box_ = sceneBox(host_.engine(), w, h);

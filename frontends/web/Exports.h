@@ -65,7 +65,8 @@
 //       other), as one JSON object:
 //       {"openElsewhere", "takenElsewhere", "playHere"} (the panel while
 //       another tab plays), {"goodbye", "playAgain"} (the page after Quit),
-//       from engine/ui/FrontWords.h; callable before trivia_start
+//       {"turnUpright"} (the notice on a phone held sideways), from
+//       engine/ui/FrontWords.h; callable before trivia_start
 //   trivia_advert_picture() -> i32    -> out, returns out's length
 //       where the house advert's parts stand (engine/ads/AdvertWords.h), in
 //       its own 1080x1920 frame and in drawing order, as one JSON object:

@@ -224,7 +224,8 @@ std::string Module::pageWords(std::string_view tag) {
   const eng::FrontWords& w = eng::frontWords(eng::languageOfTag(tag).value_or(eng::Language::English));
   return nlohmann::json{{"openElsewhere", w.openElsewhere}, {"takenElsewhere", w.takenElsewhere},
                         {"playHere", w.playHere},           {"goodbye", w.goodbye},
-                        {"playAgain", w.playAgain}}
+                        {"playAgain", w.playAgain},
+                        {"turnUpright", w.turnUpright}}
       .dump();
 }
 

@@ -81,7 +81,7 @@ void ReklamSonucu::describe(eng::Bind<ReklamSonucu>& b) {
       .field("kapandıNotu", &ReklamSonucu::kapandıNotu)
       .field("yokNotu", &ReklamSonucu::yokNotu)
       .field("odullu", &ReklamSonucu::odullu)
-      .optional()  // the level play scene's button does not wait
+      .optional()  // without them, a tap while the advert loads is told "No advert"
       .field("yükleniyorNotu", &ReklamSonucu::yükleniyorNotu)
       .optional()
       .action("ReklamIstendi", &ReklamSonucu::ReklamIstendi)

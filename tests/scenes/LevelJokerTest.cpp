@@ -266,9 +266,7 @@ TEST(LevelJokerTest, RewardedGoldGoesToTheRunningBalance) {
   for (const Case& c : cases) {
     SCOPED_TRACE("balance " + std::to_string(c.altin) + (c.izlendi ? ", watched" : ", closed early"));
     auto g = oyun({.altin = c.altin});
-    g->tap(kAltinAl);
-    EXPECT_EQ(g->ads().showing(), nullptr);  // the first advert is still loading
-    g->wait(1.0);
+    g->wait(1.0);  // the first advert has loaded (a tap before waits for it: ReklamSonucuTest)
     tiklamalar(*g);
     g->tap(kAltinAl);
     ASSERT_NE(g->ads().showing(), nullptr);

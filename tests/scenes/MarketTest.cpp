@@ -61,46 +61,6 @@ TEST(MarketTest, ShowRequestWaitsForTheFirstLoadAndPlaysTheClickOnlyWhenShown) {
   EXPECT_EQ(m.g.store().read("altin"), 100);  // nothing before it is earned
 }
 
-// In the shop's first second the advert is still loading. A tap then is not
-// refused: "Loading an advert…" shows until the load ends, and then the
-// advert shows without another tap, or, when none could be loaded, "No
-// advert available right now". A second tap while it waits changes nothing.
-TEST(MarketTest, ATapWhileTheAdvertLoadsWaitsForItUnderTheLoadingNote) {
-  for (const bool dolu : {true, false}) {
-    SCOPED_TRACE(dolu ? "an advert loads" : "no advert to load");
-    TestGameOptions o;
-    o.adsFill = dolu;
-    Market m(100, o);
-    m.tiklamalar();
-    m.g.tap(kIzle);
-    m.g.tap(kIzle);
-    EXPECT_EQ(m.g.ads().showing(), nullptr);
-    int kare = 0;
-    for (; kare < 120 && !m.g.ads().showing() && !m.g.shown("Canvas/ReklamNotlari/Yok"); ++kare) {
-      ASSERT_TRUE(m.g.shown("Canvas/ReklamNotlari/Yukleniyor")) << "frame " << kare;
-      EXPECT_EQ(m.g.text("Canvas/ReklamNotlari/Yukleniyor/Metin"), "Loading an advert…");
-      m.g.frames(1);
-    }
-    ASSERT_LT(kare, 120) << "the load never ended";
-    EXPECT_FALSE(m.g.shown("Canvas/ReklamNotlari/Yukleniyor"));
-    if (!dolu) {
-      EXPECT_TRUE(m.g.shown("Canvas/ReklamNotlari/Yok"));
-      EXPECT_EQ(m.tiklamalar(), 0);
-      continue;
-    }
-    ASSERT_NE(m.g.ads().showing(), nullptr);
-    EXPECT_EQ(m.g.ads().showing()->kind(), eng::ads::AdKind::Rewarded);
-    EXPECT_EQ(m.tiklamalar(), 1);
-    m.g.ads().finishShowing(true);
-    m.g.frames(2);
-    EXPECT_EQ(m.g.store().read("altin"), 120);
-    EXPECT_TRUE(m.g.shown("Canvas/ReklamNotlari/Odul"));
-    m.g.wait(2.0);
-    EXPECT_EQ(m.g.ads().showing(), nullptr) << "the second tap showed a second advert";
-    EXPECT_EQ(m.g.store().read("altin"), 120);
-  }
-}
-
 // A player who taps again and again while the advert loads: the tap that
 // finds it loaded shows it, and the tap that waited asks for nothing more.
 TEST(MarketTest, TapsUntilTheAdvertShowsShowItOnceAndEarnOneReward) {

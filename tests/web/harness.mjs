@@ -37,9 +37,10 @@ export function findChromium() {
 // Serves the site and opens a browser profile of its own (or `profile`, a
 // folder kept after close(); `preferences` are written into a new one's
 // Default/Preferences before the browser starts; `port` serves on that
-// port, the origin of an earlier run). `server` is the site's HTTP server.
+// port, the origin of an earlier run; `touch: false` makes a desktop with a
+// mouse instead of a phone). `server` is the site's HTTP server.
 // Call close() after.
-export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE, profile: kept = null, preferences = null, port = 0 } = {}) {
+export async function launch({ reducedMotion = 'no-preference', viewport = PHONE, site = SITE, profile: kept = null, preferences = null, port = 0, touch = true } = {}) {
   if (!fs.existsSync(path.join(SITE, 'index.html')) || !fs.existsSync(path.join(SITE, 'sw.js')))
     throw new Error(`${SITE} holds no built site: run make web`);
   const { server, url } = await serve(site, port);
@@ -56,8 +57,8 @@ export async function launch({ reducedMotion = 'no-preference', viewport = PHONE
     viewport,
     screen: viewport,
     deviceScaleFactor: 2,
-    isMobile: true,
-    hasTouch: true,
+    isMobile: touch,
+    hasTouch: touch,
     reducedMotion,
   });
   let serving = true;
@@ -216,6 +217,13 @@ export async function hearLive(page) {
   return () => page.evaluate(() => window.heardLive);
 }
 
+// Waits a number of the browser's animation frames: real time passing, as
+// the page sees it, whether or not game time runs.
+export const browserFrames = (page, n) => page.evaluate((left) => new Promise((done) => {
+  const step = () => (--left > 0 ? requestAnimationFrame(step) : done());
+  requestAnimationFrame(step);
+}), n);
+
 // The draws of the level game, from its log: "<index> bu sayı eklendi".
 export function drawnIndices(page) {
   return page.logLines.map((l) => /^(\d+) bu sayı eklendi/.exec(l)).filter(Boolean).map((m) => Number(m[1]));
@@ -288,4 +296,60 @@ export async function afterAnswer(page, panels) {
     if (what !== 'advert') return what;
     await closeAdvert(page);
   }
+}
+
+// Plays through every screen a player meets, in a language ("tr", "en", "es",
+// "fr"), and calls look(where) on each: the menu, the language choice, the
+// shop, the mode choice, the level choice, a level's question, its removal
+// joker refused for want of gold (the note that says so), both result
+// panels, a survival question and its lost run. Starts a fresh page at the
+// menu with no gold; ends in the survival run's wrong-answer panel.
+export async function everyScreen(page, language, look) {
+  const dil = ['tr', 'en', 'es', 'fr'].indexOf(language) + 1;
+  const book = answerBook(language);
+  const question = (at) => page.$eval(`${sel(at)} .line`, (el) => el.textContent);
+  const wrongFor = (right) => 'ABCD'.replace(right, '')[0];
+  await putStore(page, { dil: String(dil), altin: '0', level: '1' });
+  await page.reload();
+  await shown(page);
+  await waitFor(page, 'Canvas/Play');
+  await look('menu');
+  await tap(page, 'Canvas/Language');
+  await waitFor(page, 'Canvas/Languages/TR');
+  await look('language choice');
+  await tap(page, `Canvas/Languages/${language.toUpperCase()}`);
+  await tap(page, 'Canvas/Market');
+  await waitFor(page, 'Canvas/Izle');
+  await look('shop');
+  await tap(page, 'Canvas/Menu');
+  await tap(page, 'Canvas/Play');
+  await waitFor(page, 'Canvas/Survival');
+  await look('mode choice');
+  await tap(page, 'Canvas/Levels');
+  await waitFor(page, 'Canvas/Levels/Level1');
+  await look('level choice');
+  await tap(page, 'Canvas/Levels/Level1');
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+  await look('level question');
+  await tap(page, 'Canvas/SoruSistemi/Ele');
+  await waitFor(page, 'Canvas/YetersizAltin');
+  await look('not enough gold');
+  await tap(page, `Canvas/SoruSistemi/${book.get(await question('Canvas/SoruSistemi/Kart/Soru'))}`, { interactable: true });
+  await afterAnswer(page, ['Canvas/DogruPanel']);
+  await waitFor(page, 'Canvas/DogruPanel/Devam', { interactable: true });
+  await look('right answer');
+  await tap(page, 'Canvas/DogruPanel/Devam');
+  await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
+  await tap(page, `Canvas/SoruSistemi/${wrongFor(book.get(await question('Canvas/SoruSistemi/Kart/Soru')))}`, { interactable: true });
+  await afterAnswer(page, ['Canvas/YanlisPanel']);
+  await waitFor(page, 'Canvas/YanlisPanel/Devam', { interactable: true });
+  await look('wrong answer');
+  await page.keyboard.press('Escape');
+  await tap(page, 'Canvas/Back');
+  await tap(page, 'Canvas/Survival');
+  await waitFor(page, 'Canvas/SoruPanel/A', { interactable: true });
+  await look('survival question');
+  await tap(page, `Canvas/SoruPanel/${wrongFor(book.get(await question('Canvas/SoruPanel/Card/Soru')))}`, { interactable: true });
+  await afterAnswer(page, ['Canvas/YanlışPanel/Replay']);
+  await look('survival lost');
 }

@@ -1,16 +1,20 @@
 // Text on a 360x640 phone: every label and every question and option of the
 // four banks wraps and shrinks within its box as the window's painter does,
-// every fact fits its result panels at full size, and none is cut off. The stage fills the phone's portrait screen.
+// never below 12 px, every fact fits its result panels at full size, and
+// none is cut off. The stage fills the phone's portrait screen.
 
 import { test, before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, openGame, tap, waitFor, shown, putStore, stored, siteName } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, stored, siteName, everyScreen } from './harness.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const LANGUAGES = [[1, 'tr'], [2, 'en'], [3, 'es'], [4, 'fr']];
+// The smallest text size in canvas units: 12 CSS px on a 360-wide phone,
+// where the 1080-wide stage is drawn at a third.
+const SMALLEST = 36;
 
 let browser;
 before(async () => {
@@ -43,37 +47,11 @@ test('every scene in every language: no text is cut off, and the stage fills the
   // 360x640 is 9:16 exactly: no bars.
   assert.deepEqual([stage.x, stage.y, stage.width, stage.height].map(Math.round), [0, 0, 360, 640]);
 
-  for (const [dil, name] of LANGUAGES) {
-    await putStore(page, { dil: String(dil) });
-    await page.reload();
-    await shown(page);
+  for (const [, name] of LANGUAGES) {
     const seen = {};
-    const look = async (where) => {
+    await everyScreen(page, name, async (where) => {
       seen[where] = await overflowing(page);
-    };
-    await waitFor(page, 'Canvas/Play');
-    await look('menu');
-    await tap(page, 'Canvas/Language');
-    await waitFor(page, 'Canvas/Languages/TR');
-    await look('language choice');
-    await tap(page, `Canvas/Languages/${name.toUpperCase()}`);
-    await tap(page, 'Canvas/Market');
-    await waitFor(page, 'Canvas/Izle');
-    await look('market');
-    await tap(page, 'Canvas/Menu');
-    await tap(page, 'Canvas/Play');
-    await waitFor(page, 'Canvas/Survival');
-    await look('mode choice');
-    await tap(page, 'Canvas/Survival');
-    await waitFor(page, 'Canvas/SoruPanel/A');
-    await look('survival');
-    await page.keyboard.press('Escape');
-    await tap(page, 'Canvas/Levels');
-    await waitFor(page, 'Canvas/Levels/Level1');
-    await look('level selection');
-    await tap(page, 'Canvas/Levels/Level1');
-    await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
-    await look('level');
+    });
     for (const [where, bad] of Object.entries(seen)) assert.deepEqual(bad, [], `${name}, ${where}`);
   }
 });
@@ -91,6 +69,69 @@ function boxOf(scene, objectPath) {
   }
   return { rect: o.rect, size: o.text.size, bold: !!o.text.bold, align: o.text.align || 'centre' };
 }
+
+// Draws each item ({ text, box: { rect, size, bold, align } }) alone by the
+// page's own renderer, off the game's stage, and adds what became of it: the
+// size it was fitted at (px, canvas units) and whether it is still cut.
+function drawAlone(page, items) {
+  return page.evaluate(async (items) => {
+    const { Renderer } = window.trivia;
+    const host = document.createElement('div');
+    host.style.cssText = 'position:absolute;left:0;top:0;width:1080px;height:1920px;visibility:hidden';
+    document.getElementById('game').appendChild(host);
+    const r = new Renderer(host);
+    const out = items.map((it, n) => {
+      const b = it.box;
+      r.apply({ full: true, removed: [], nodes: [{ path: `T${n}`, parent: null, order: 0, rect: [0, 0, b.rect[2], b.rect[3]],
+        image: null, button: null, text: { text: it.text, size: b.size, color: [1, 1, 1, 1], align: b.align, bold: b.bold } }] });
+      const line = host.querySelector('.line');
+      return { ...it, px: parseFloat(line.style.fontSize), cut: line.scrollWidth > b.rect[2] + 0.5 || line.offsetHeight > b.rect[3] + 0.5 };
+    });
+    host.remove();
+    return out;
+  }, items);
+}
+
+// Every text object of every scene, in each language it has: its authored
+// text, its label in each language, the finished level's news with its
+// number. Questions, options and facts come from the banks (below).
+function sceneTexts() {
+  const items = [];
+  const dir = path.join(repo, 'content/scenes');
+  for (const file of fs.readdirSync(dir).filter((f) => f.endsWith('.json'))) {
+    const scene = JSON.parse(fs.readFileSync(path.join(dir, file), 'utf8'));
+    const filled = new Map();  // object path -> the texts a component writes there
+    const each = (objects, prefix, visit) => {
+      for (const o of objects) {
+        const at = prefix ? `${prefix}/${o.name}` : o.name;
+        visit(o, at);
+        each(o.children || [], at, visit);
+      }
+    };
+    const languages = (c) => ['EN', 'ES', 'FR', 'TR'].map((k) => c[k]).filter(Boolean);
+    each(scene.objects, '', (o) => {
+      for (const c of o.components || [])
+        if (c.type === 'BittiNotları') filled.set(c.levelAçıldı, languages(c).map((t) => t.replace('{n}', '3')));
+    });
+    each(scene.objects, '', (o, at) => {
+      if (!o.text) return;
+      const labels = (o.components || []).filter((c) => c.type === 'UILang').flatMap(languages);
+      const box = { rect: o.rect, size: o.text.size, bold: !!o.text.bold, align: o.text.align || 'centre' };
+      for (const text of new Set([o.text.text, ...labels, ...(filled.get(at) || [])]))
+        if (text) items.push({ kind: `${file} ${at}`, text, box });
+    });
+  }
+  return items;
+}
+
+test('every text of every scene, in each of its languages, fits its box at 12 px or more on a phone', async () => {
+  const page = await openGame(browser.context, browser.url);
+  const items = sceneTexts();
+  assert.ok(items.length > 200, `the scenes' texts: ${items.length}`);
+  const bad = (await drawAlone(page, items)).filter((it) => it.cut || it.px < SMALLEST)
+    .map((it) => `${it.kind} at ${it.px}px${it.cut ? ', cut' : ''}: ${it.text}`);
+  assert.deepEqual(bad, []);
+});
 
 // Entry by entry: the question, the options as the buttons show them, the
 // correct one and the fact.
@@ -112,7 +153,7 @@ function bank(language) {
 // Every question and option in both play scenes; every fact on both result
 // panels of a level, and every correct option on the wrong one (after its
 // "Correct answer: " in the language), at their full size: a fact is read
-// whole, never shrunk.
+// whole, never shrunk. A question or an option may shrink, never below 12 px.
 test('every question, option and fact of the four banks fits the play scenes on a phone', async () => {
   const page = await openGame(browser.context, browser.url);
   const level = sceneFile('3_level.json');
@@ -137,28 +178,8 @@ test('every question, option and fact of the four banks fits the play scenes on 
       items.push({ kind: 'correct option', text: note[language.toUpperCase()] + e.correct, box: correct, full: true });
     }
     assert.ok(items.every((it) => it.text), `${language}: a fact and a correct option for every entry`);
-    // Drawn by the page's own renderer, off the game's stage.
-    const bad = await page.evaluate(async (items) => {
-      const { Renderer } = window.trivia;
-      const host = document.createElement('div');
-      host.style.cssText = 'position:absolute;left:0;top:0;width:1080px;height:1920px;visibility:hidden';
-      document.getElementById('game').appendChild(host);
-      const r = new Renderer(host);
-      const out = [];
-      let n = 0;
-      for (const { kind, text, box: b, full } of items) {
-        const path = `T${n++}`;
-        r.apply({ full: true, removed: [], nodes: [{ path, parent: null, order: 0, rect: [0, 0, b.rect[2], b.rect[3]],
-          image: null, button: null, text: { text, size: b.size, color: [1, 1, 1, 1], align: b.align, bold: b.bold } }] });
-        const line = host.querySelector('.line');
-        const shrunk = full && line.style.fontSize !== `${b.size}px`;
-        if (shrunk || line.scrollWidth > b.rect[2] + 0.5 || line.offsetHeight > b.rect[3] + 0.5) {
-          out.push(`${kind}${shrunk ? ` (shrunk to ${line.style.fontSize})` : ''}: ${text}`);
-        }
-      }
-      host.remove();
-      return out;
-    }, items);
+    const bad = (await drawAlone(page, items)).filter((it) => it.cut || (it.full ? it.px !== it.box.size : it.px < SMALLEST))
+      .map((it) => `${it.kind}${it.px !== it.box.size ? ` (shrunk to ${it.px}px)` : ''}: ${it.text}`);
     assert.deepEqual(bad, [], `${language}: cut off`);
   }
 });
@@ -201,11 +222,13 @@ test('texts drawn together shrink each to the size it gets alone', async () => {
 });
 
 test('on a wide window the stage is letterboxed in the middle, and taps land on what they touch', async () => {
-  const wide = await launch({ viewport: { width: 900, height: 600 } });
+  // A touch screen tall enough to keep the stage sideways (a shorter one is
+  // a phone held sideways: phone.test.mjs).
+  const wide = await launch({ viewport: { width: 1200, height: 720 } });
   try {
     const page = await openGame(wide.context, wide.url);
     const stage = await page.$eval('#stage', (el) => el.getBoundingClientRect().toJSON());
-    const expected = [(900 - 337.5) / 2, 0, 337.5, 600];
+    const expected = [(1200 - 405) / 2, 0, 405, 720];
     [stage.x, stage.y, stage.width, stage.height].forEach((v, i) =>
       assert.ok(Math.abs(v - expected[i]) < 0.5, `stage ${JSON.stringify(stage)} at ${expected}`));
     // Each language button, tapped by its place on the screen.

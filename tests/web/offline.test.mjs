@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, until, siteName, SITE } from './harness.mjs';
+import { launch, openGame, tap, waitFor, shown, sel, colourOf, colourBecomes, watch, until, browserFrames, siteName, SITE } from './harness.mjs';
 import { sha256 } from '../../tools/web/names.mjs';
 
 const MODULE = siteName('trivia.wasm');
@@ -37,12 +37,6 @@ const activeCache = (page) => page.evaluate(async () => {
     await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
   return (await caches.keys()).find((k) => k.startsWith('trivia-'));
 });
-
-// Waits a number of the page's animation frames (on each, game time may run).
-const frames = (page, n) => page.evaluate((left) => new Promise((done) => {
-  const step = () => (--left > 0 ? requestAnimationFrame(step) : done());
-  requestAnimationFrame(step);
-}), n);
 
 test('the manifest installs a standalone portrait app with its icons', async () => {
   const page = await openGame(browser.context, browser.url);
@@ -126,7 +120,7 @@ test('a hidden page: game time stops, and goes on when shown again', async () =>
   }, hidden);
   await setHidden(true);
   const stopped = await clock();
-  await frames(page, 120);  // two seconds of frames at 60 a second
+  await browserFrames(page, 120);  // two seconds of frames at 60 a second
   assert.equal(await clock(), stopped, 'the survival clock stood still while hidden');
   await setHidden(false);
   await page.waitForFunction(([s, t]) => parseFloat(document.querySelector(s).textContent) < t - 0.2,

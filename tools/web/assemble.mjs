@@ -69,7 +69,7 @@ const GLYPHS = ['U+0020-007E', 'U+00A0-00FF', 'U+011E-011F', 'U+0130-0131', 'U+0
 
 // The page's ES modules (main.js imports the others) and the two it shares with node.
 const PAGE_JS = ['main.js', 'loop.js', 'view.js', 'hooks.js', 'render.js', 'advert.js', 'input.js', 'sound.js', 'storage.js',
-  'a11y.js', 'offline.js', 'tabs.js', 'panel.js', 'goodbye.js', 'address.js', 'files.js'];
+  'a11y.js', 'offline.js', 'tabs.js', 'panel.js', 'goodbye.js', 'address.js', 'files.js', 'turn.js'];
 const MODULE_JS = ['trivia.js', 'wasi.js'];
 
 // The tags of index.html that the build replaces by what they load.

@@ -7,7 +7,7 @@
 //   game.command('scene')  -> { code: 0 | 1 | 2, text: '3 Oyun\nok\n' }
 //   game.changes()         -> the object described in Exports.h, or null when nothing is new
 //   game.key('a')          -> true when the key is the game's (an answer key, 'Escape')
-//   game.words('es')       -> the words the page says itself in that language ({ openElsewhere, ... })
+//   game.words('es')       -> the words the page says itself in that language ({ openElsewhere, turnUpright, ... })
 //   game.advertPicture()   -> where the house advert's parts stand ({ parts, cards, corner, middle })
 //
 // store.get(key) returns the stored text or null; store.set(key, text) keeps

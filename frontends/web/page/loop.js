@@ -1,7 +1,8 @@
 // Game time on the page: frames of 1/60 s run as real time passes (at most
 // 1/3 s at once, as the window clamps a stall), each step drawn at once.
-// Hidden, the page runs no game time and tells `hide` (the music pauses);
-// shown again, both go on where they stopped.
+// Held (the page hidden, or a phone turned sideways: hold()), the page runs
+// no game time, asks for no frames and tells `pause` (the music pauses); let
+// go, both go on where they stopped.
 //
 // While the picture moves, game time runs in the browser's animation frames.
 // Once a step changed nothing, the next one runs from a timer: an animation
@@ -30,16 +31,17 @@ export function afterPaint(fn) {
 
 export class FrameLoop {
   // game: the opened module (frames, pause). draw(): applies what changed
-  // and answers whether anything did. hide(hidden): the page was hidden or shown.
-  constructor(game, draw, hide) {
+  // and answers whether anything did. pause(paused): game time stopped or goes on.
+  constructor(game, draw, pause) {
     this.game = game;
     this.draw = draw;
-    this.hide = hide;
+    this.pause = pause;
     this.last = performance.now();
     this.owed = 0;          // game time due and not yet run, in seconds
     this.still = false;     // the last step changed nothing
     this.timer = 0;         // the still timer, while one is set
-    this.hidden = document.hidden;
+    this.holds = new Set(document.hidden ? ['hidden'] : []);  // why game time stands still
+    this.asleep = false;    // held, the loop asked for no next step
     this.stopped = false;
     this.framesRun = 0;     // game frames run by the loop and by input, for the tests
     this.tick = this.tick.bind(this);
@@ -49,9 +51,13 @@ export class FrameLoop {
     };
   }
 
+  get held() {
+    return this.holds.size > 0;
+  }
+
   start() {
-    if (this.hidden) this.game.pause(true);
-    document.addEventListener('visibilitychange', () => this.setHidden(document.visibilityState === 'hidden'));
+    if (this.held) this.game.pause(true);
+    document.addEventListener('visibilitychange', () => this.hold('hidden', document.visibilityState === 'hidden'));
     requestAnimationFrame(this.tick);
   }
 
@@ -60,27 +66,38 @@ export class FrameLoop {
     this.stopped = true;
   }
 
-  setHidden(hidden) {
+  // Holds game time for a reason (`why`: 'hidden', 'sideways') or lets it
+  // go; it runs while no reason holds it.
+  hold(why, on) {
     if (this.stopped) return;  // a game that ended stays paused, its music too
-    this.hidden = hidden;
-    this.game.pause(hidden);
-    this.hide(hidden);
+    const was = this.held;
+    if (on) this.holds.add(why);
+    else this.holds.delete(why);
+    if (this.held === was) return;
+    this.game.pause(this.held);
+    this.pause(this.held);
     this.last = performance.now();
     this.owed = 0;
+    if (!this.held && this.asleep) {
+      this.asleep = false;
+      requestAnimationFrame(this.tick);
+    }
   }
 
   tick(now) {
     const dt = Math.min(MAX_STEP, Math.max(0, (now - this.last) / 1000));
     this.last = now;
     if (this.stopped) return;
-    if (!this.hidden) {
-      this.owed += dt;
-      const n = Math.floor(this.owed / FRAME + 1e-6);
-      if (n > 0) {
-        this.owed -= n * FRAME;
-        this.framesRun += this.game.frames(n);
-        this.still = !this.draw();
-      }
+    if (this.held) {
+      this.asleep = true;
+      return;
+    }
+    this.owed += dt;
+    const n = Math.floor(this.owed / FRAME + 1e-6);
+    if (n > 0) {
+      this.owed -= n * FRAME;
+      this.framesRun += this.game.frames(n);
+      this.still = !this.draw();
     }
     if (this.still) this.timer = setTimeout(this.timed, Math.max(1, (2 * FRAME - this.owed) * 1000));
     else requestAnimationFrame(this.tick);
@@ -93,6 +110,7 @@ export class FrameLoop {
   // animation frame after the input's own (a tap mostly starts something
   // moving), so the input's frame carries only the input's change.
   afterInput(changed) {
+    if (this.held) return;  // the module took no input
     this.owed = Math.max(0, this.owed - FRAME);
     this.framesRun += 1;
     if (!changed || !this.still || !this.timer) return;

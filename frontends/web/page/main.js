@@ -4,8 +4,8 @@
 // (render.js), one step's picture (view.js), the advert (advert.js), focus and
 // the live region (a11y.js), taps, keys and Back (input.js), sound
 // (sound.js), saved progress (storage.js), one tab at a time (tabs.js), the
-// address's options (address.js), the service worker (offline.js), and what
-// the tests may look at (hooks.js).
+// address's options (address.js), the service worker (offline.js), the pause
+// of a phone held sideways (turn.js), and what the tests may look at (hooks.js).
 //
 // Options in the address, for replaying a game: see address.js.
 
@@ -20,6 +20,7 @@ import { Sound } from './sound.js';
 import { Guide, LiveRegion, Modality } from './a11y.js';
 import { registerWorker, renewModule } from './offline.js';
 import { FrameLoop, afterPaint } from './loop.js';
+import { watchTurn } from './turn.js';
 import { View } from './view.js';
 import { Goodbye } from './goodbye.js';
 import { exposeHooks } from './hooks.js';
@@ -145,9 +146,10 @@ async function start() {
   };
   const goodbye = new Goodbye($('goodbye'), { game, stop: stopForGood });
   view = new View({ game, renderer, advert, guide, notice: new NoticeBand($('stage')), sound, goodbye });
-  loop = new FrameLoop(game, () => view.draw(), (hidden) => sound.pause(hidden));
+  loop = new FrameLoop(game, () => view.draw(), (paused) => sound.pause(paused));
   const end = guardCalls(game, () => loop.stop());
   tab.onStop(stopForGood);
+  watchTurn({ game, loop, language: () => document.documentElement.lang });
 
   fit();
   view.draw();

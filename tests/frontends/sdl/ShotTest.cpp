@@ -157,17 +157,24 @@ TEST(WindowShot, EverySceneIsDrawnWholeAt9By16) {
   }
 }
 
-TEST(WindowShot, AnotherAspectGetsBlackBars) {
-  TestGame g;
-  startIn(g, 0);
-  g.engine().setCameraAspect(1.0f);  // a square camera in a portrait shot: bars above and below
-  Png p = shoot(g, "square");
-  const eng::Color black{0, 0, 0, 1};
-  const eng::Rect top{0, 0, 540, 210}, bottom{0, 750, 540, 210};
-  EXPECT_DOUBLE_EQ(p.share(top, black, 0, 0), 1.0);
-  EXPECT_DOUBLE_EQ(p.share(bottom, black, 0, 0), 1.0);
-  const eng::Color bg = g.engine().find("Canvas")->image()->color;
-  EXPECT_GT(p.share({0, 210, 540, 540}, bg, 4, 0), 0.2) << "the canvas is not in the middle";
+// The bars are the scene's own background: no seam where the canvas ends.
+// A square camera in a portrait shot: bars above and below, the canvas between.
+TEST(WindowShot, AnotherAspectGetsBarsOfTheCanvasColour) {
+  for (int scene : {0, 3}) {
+    SCOPED_TRACE("scene " + std::to_string(scene));
+    TestGame g;
+    startIn(g, scene);
+    g.engine().setCameraAspect(1.0f);
+    Png p = shoot(g, "square" + std::to_string(scene));
+    const eng::Color bg = g.engine().find("Canvas")->image()->color;
+    const eng::Rect top{0, 0, 540, 210}, bottom{0, 750, 540, 210};
+    EXPECT_DOUBLE_EQ(p.share(top, bg, 1, 0), 1.0);
+    EXPECT_DOUBLE_EQ(p.share(bottom, bg, 1, 0), 1.0);
+    // The canvas is drawn between them: its buttons bring other colours there.
+    const eng::Rect middle{0, 210, 540, 540};
+    EXPECT_LT(p.share(middle, bg, 1, 0), 0.9) << "nothing drawn in the middle";
+    EXPECT_GT(p.share(middle, bg, 4, 0), 0.2) << "the canvas is not in the middle";
+  }
 }
 
 // Both play scenes: the level game (3) and the survival run (4).

@@ -533,7 +533,7 @@ TEST(ModuleTest, PageWordsInEachLanguageAndEnglishForAnyOtherTag) {
   for (const auto& [dil, button] : playHere) {
     const json words = json::parse(web::Module::pageWords(dil));
     EXPECT_EQ(words.at("playHere"), button) << dil;
-    for (const char* key : {"openElsewhere", "takenElsewhere"})
+    for (const char* key : {"openElsewhere", "takenElsewhere", "turnUpright"})
       EXPECT_FALSE(words.at(key).get<std::string>().empty()) << dil << " " << key;
   }
   EXPECT_EQ(json::parse(web::Module::pageWords("tr")).at("openElsewhere"), "Oyun başka bir sekmede açık.");

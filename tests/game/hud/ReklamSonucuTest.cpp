@@ -1,6 +1,7 @@
 // Gold in sight outside a level, and what became of a rewarded advert: the
-// reward confirmed, an advert closed early, none loaded. Played in the market
-// and in level play with the simulated network (loads take 1 s).
+// reward confirmed, an advert closed early, none loaded, a tap that waits for
+// the advert still loading. Played in the market and in level play with the
+// simulated network (loads take 1 s).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,10 +16,10 @@ struct Yer {
   const char* buton;   // the rewarded advert's button
   const char* altin;   // the balance on screen
   const char* notlar;  // the notes' parent
-  bool bekler;         // a tap while the advert loads waits for it (the shop)
 };
-constexpr Yer kMarket{6, "Canvas/Izle", "Canvas/Altin/Miktar", "Canvas/ReklamNotlari", true};
-constexpr Yer kSeviye{3, levelplay::kAltinAl, levelplay::kAltinText, "Canvas/ReklamNotlari", false};
+constexpr Yer kMarket{6, "Canvas/Izle", "Canvas/Altin/Miktar", "Canvas/ReklamNotlari"};
+constexpr Yer kSeviye{3, levelplay::kAltinAl, levelplay::kAltinText, "Canvas/ReklamNotlari"};
+constexpr Yer kYerler[] = {kMarket, kSeviye};
 
 TestGameOptions reklamsiz() {
   TestGameOptions o;
@@ -44,8 +45,16 @@ std::string not_(TestGame& g, const Yer& y) {
   return shown;
 }
 
+// Clicks played since the last call.
+int tiklamalar(TestGame& g) {
+  int n = 0;
+  for (auto& p : g.audio().take())
+    if (p.clip == "sounds/click.wav") ++n;
+  return n;
+}
+
 TEST(ReklamSonucu, AWatchedAdvertIsConfirmedAndTheBalanceOnScreenGainsTwenty) {
-  for (const Yer& y : {kMarket, kSeviye}) {
+  for (const Yer& y : kYerler) {
     auto g = ac(y);
     EXPECT_EQ(g->text(y.altin), "100");
     g->wait(1.0);
@@ -62,14 +71,10 @@ TEST(ReklamSonucu, AWatchedAdvertIsConfirmedAndTheBalanceOnScreenGainsTwenty) {
 }
 
 TEST(ReklamSonucu, AnAdvertClosedEarlyOrNoneLoadedIsSaidAndGrantsNothing) {
-  for (const Yer& y : {kMarket, kSeviye}) {
+  for (const Yer& y : kYerler) {
     auto g = ac(y);
-    g->tap(y.buton);  // the first advert is still loading
-    EXPECT_EQ(g->ads().showing(), nullptr);
-    EXPECT_EQ(not_(*g, y), y.bekler ? "Yukleniyor" : "Yok") << "scene " << y.sahne;
     g->wait(1.0);
-    // The shop's tap has waited, and its advert shows once loaded.
-    if (!y.bekler) g->tap(y.buton);
+    g->tap(y.buton);
     ASSERT_NE(g->ads().showing(), nullptr);
     EXPECT_EQ(not_(*g, y), "") << "the older note goes when an advert shows";
     g->ads().finishShowing(false);
@@ -78,10 +83,57 @@ TEST(ReklamSonucu, AnAdvertClosedEarlyOrNoneLoadedIsSaidAndGrantsNothing) {
     EXPECT_EQ(g->store().read("altin"), 100);
     EXPECT_EQ(g->text(y.altin), "100");
   }
-  auto bos = ac(kMarket, 2, reklamsiz());
-  bos->wait(2.0);
-  bos->tap(kMarket.buton);
-  EXPECT_EQ(not_(*bos, kMarket), "Yok") << "a load that failed";
+  for (const Yer& y : kYerler) {
+    auto bos = ac(y, 2, reklamsiz());
+    bos->wait(2.0);
+    bos->tap(y.buton);
+    EXPECT_EQ(not_(*bos, y), "Yok") << "a load that failed, scene " << y.sahne;
+  }
+}
+
+// In the first second of the shop or of a level the advert is still loading.
+// A tap then is not refused: "Loading an advert…" shows until the load ends,
+// and then the advert shows without another tap, or, when none could be
+// loaded, "No advert available right now". A second tap while it waits
+// changes nothing.
+TEST(ReklamSonucu, ATapWhileTheAdvertLoadsWaitsForItUnderTheLoadingNote) {
+  for (const Yer& y : kYerler) {
+    for (const bool dolu : {true, false}) {
+      SCOPED_TRACE(std::string("scene ") + std::to_string(y.sahne) + (dolu ? ", an advert loads" : ", no advert to load"));
+      TestGameOptions o;
+      o.adsFill = dolu;
+      auto g = ac(y, 2, o);
+      tiklamalar(*g);
+      g->tap(y.buton);
+      g->tap(y.buton);
+      EXPECT_EQ(g->ads().showing(), nullptr);
+      const std::string yukleniyor = std::string(y.notlar) + "/Yukleniyor";
+      int kare = 0;
+      for (; kare < 120 && !g->ads().showing() && not_(*g, y) != "Yok"; ++kare) {
+        ASSERT_EQ(not_(*g, y), "Yukleniyor") << "frame " << kare;
+        EXPECT_EQ(g->text(yukleniyor + "/Metin"), "Loading an advert…");
+        g->frames(1);
+      }
+      ASSERT_LT(kare, 120) << "the load never ended";
+      EXPECT_FALSE(g->shown(yukleniyor));
+      if (!dolu) {
+        EXPECT_EQ(not_(*g, y), "Yok");
+        EXPECT_EQ(tiklamalar(*g), 0);
+        continue;
+      }
+      ASSERT_NE(g->ads().showing(), nullptr);
+      EXPECT_EQ(g->ads().showing()->kind(), eng::ads::AdKind::Rewarded);
+      EXPECT_EQ(tiklamalar(*g), 1);
+      g->ads().finishShowing(true);
+      g->frames(2);
+      EXPECT_EQ(g->store().read("altin"), 120);
+      EXPECT_EQ(g->text(y.altin), "120");
+      EXPECT_EQ(not_(*g, y), "Odul");
+      g->wait(2.0);
+      EXPECT_EQ(g->ads().showing(), nullptr) << "the second tap showed a second advert";
+      EXPECT_EQ(g->store().read("altin"), 120);
+    }
+  }
 }
 
 TEST(ReklamSonucu, ANewNoteStaysItsFullTimeAfterAnOlderOnesTimeRunsOut) {
