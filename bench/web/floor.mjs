@@ -6,7 +6,7 @@
 
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch } from '../../tests/web/harness.mjs';
+import { launch, tap, stored, waitFor } from '../../tests/web/harness.mjs';
 
 export const FLOOR = path.join(path.dirname(fileURLToPath(import.meta.url)), 'floor');
 // The phone of the start's figures.
@@ -37,9 +37,9 @@ export const clickable = (page) => page.evaluate(async () => {
 
 // A first visit in a fresh profile, then a repeat visit (the game's once its
 // service worker is active), the CPU slowed `rate` times. `prepare(context)`
-// runs before the first load; `then(page)` after each, for more figures
-// (returns them). Resolves to { first, repeat, ...then's }.
-export async function visit(site, { rate = 4, prepare = async () => {}, then = async () => ({}), worker = false } = {}) {
+// runs before the first load, `then(page)` after each (its answers are kept),
+// `between(page)` between the two visits (a player's moves).
+export async function visit(site, { rate = 4, prepare = async () => {}, then = async () => {}, between = async () => {}, worker = false } = {}) {
   const b = await launch({ site, viewport: PHONE });
   try {
     await prepare(b.context);
@@ -50,6 +50,7 @@ export async function visit(site, { rate = 4, prepare = async () => {}, then = a
     await page.goto(b.url);
     const first = await clickable(page);
     const firstMore = await then(page);
+    await between(page);
     if (worker) {
       await page.evaluate(async () => {
         const reg = await navigator.serviceWorker.ready;
@@ -66,3 +67,15 @@ export async function visit(site, { rate = 4, prepare = async () => {}, then = a
     await b.close();
   }
 }
+
+// The game's visits as a new player makes them: the first starts in the
+// language choice; English is chosen (and stored) before the repeat visit,
+// which starts in the menu, served by the service worker.
+export const AS_A_PLAYER = {
+  worker: true,
+  between: async (page) => {
+    await tap(page, 'Canvas/Languages/EN');
+    await stored(page, { dil: '2' });
+    await waitFor(page, 'Canvas/Play');
+  },
+};

@@ -14,7 +14,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, openGame, tap, waitFor, sel, until, drawnIndices, correctLetter, afterAnswer, SITE } from '../../tests/web/harness.mjs';
 import { measureTap, measureColourTap, nextQuestion } from './tap.mjs';
-import { FLOOR, visit } from './floor.mjs';
+import { AS_A_PLAYER, FLOOR, visit } from './floor.mjs';
 
 const loads = Number(process.argv[3] || 9);
 const site = path.resolve(process.argv[2] || SITE);
@@ -63,7 +63,8 @@ const ratio = (game, floor) => `${(game / floor).toFixed(2)}x`;
 
 // The game's start and the floor's, in turns (which goes first alternates,
 // so a busy moment of the machine falls on both alike): the first clickable
-// button on a first visit and on a repeat visit, CPU x4.
+// button on a first visit and on a repeat visit, CPU x4, as a new player
+// makes them (floor.mjs).
 async function firstStart() {
   const game = { first: [], repeat: [] }, floor = { first: [], repeat: [] };
   const storeWait = [];
@@ -71,9 +72,8 @@ async function firstStart() {
   const playGame = async () => {
     let counted = null;
     const v = await visit(site, {
-      worker: true,
+      ...AS_A_PLAYER,
       prepare: async (context) => {
-        await withMenu(context);
         context.on('page', (page) => { counted = counted || countBytes(page); });
       },
       then: async (page) => {

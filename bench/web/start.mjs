@@ -1,5 +1,6 @@
 // Where the page's start spends its time: the median of each step, on a
-// first start and on a repeat visit served by the service worker, at normal
+// first start (the language choice) and on a repeat visit (the menu) served
+// by the service worker, as a player makes them (floor.mjs), at normal
 // speed and with the CPU slowed 4x, from the marks the page sets as it starts
 // (ms from the navigation's start):
 //   head      the page's first script runs (the document committed and parsed so far)
@@ -16,8 +17,8 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, SITE } from '../../tests/web/harness.mjs';
-import { FLOOR, PHONE, watchClickable } from './floor.mjs';
+import { SITE } from '../../tests/web/harness.mjs';
+import { AS_A_PLAYER, FLOOR, visit } from './floor.mjs';
 
 const site = path.resolve(process.argv[2] || SITE);
 const loads = Number(process.argv[3] || 5);
@@ -30,52 +31,32 @@ const marks = (page, names) => page.evaluate(async (names) => {
   return names.map((n) => (at(n) ? at(n).startTime : NaN));
 }, names);
 
-async function run(root, rate, names, withRepeat) {
+async function run(root, rate, names, options) {
   const first = [], repeat = [];
   for (let i = 0; i < loads; ++i) {
-    const b = await launch({ site: root, viewport: PHONE });
-    try {
-      await b.context.addInitScript(() => {
-        if (!localStorage.getItem('trivia.dil')) localStorage.setItem('trivia.dil', '2');
-      });
-      await b.context.addInitScript(watchClickable);
-      const page = await b.context.newPage();
-      const cdp = await page.context().newCDPSession(page);
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-      await page.goto(b.url);
-      first.push(await marks(page, names));
-      if (withRepeat) {
-        if (root !== FLOOR) await page.evaluate(async () => {
-          const reg = await navigator.serviceWorker.ready;
-          if (reg.active.state !== 'activated')
-            await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
-        });
-        await page.reload();
-        repeat.push(await marks(page, names));
-      }
-      await cdp.detach();
-    } finally {
-      await b.close();
-    }
+    const v = await visit(root, { rate, ...options, then: (page) => marks(page, names) });
+    first.push(v.firstMore);
+    repeat.push(v.repeatMore);
   }
   const medians = (rows) => names.map((_, k) => median(rows.map((r) => r[k])));
-  return { first: medians(first), repeat: withRepeat ? medians(repeat) : null };
+  return { first: medians(first), repeat: medians(repeat) };
 }
 
-// A page whose one script marks its start: the floor under the first script.
+// A page whose one script marks its start: the floor under the first script
+// (its button is for visit()'s wait).
 const blank = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-blank-'));
 fs.writeFileSync(path.join(blank, 'index.html'),
   '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>blank</title>' +
-  '<script>performance.mark("trivia-head")</script></head><body></body></html>');
+  '<script>performance.mark("trivia-head")</script></head><body><button>blank</button></body></html>');
 fs.writeFileSync(path.join(blank, 'trivia.wasm'), '');
 
 const names = STEPS.map((s) => (s === 'clickable' ? 'bench-clickable' : `trivia-${s}`));
 const out = [];
 try {
   for (const rate of [1, 4]) {
-    const game = await run(site, rate, names, true);
-    const empty = await run(blank, rate, ['trivia-head'], false);
-    const floor = await run(FLOOR, rate, ['bench-clickable'], true);
+    const game = await run(site, rate, names, AS_A_PLAYER);
+    const empty = await run(blank, rate, ['trivia-head']);
+    const floor = await run(FLOOR, rate, ['bench-clickable']);
     const only = (k, v) => STEPS.map((_, i) => (i === k ? v : NaN));
     out.push([`x${rate} first start`, ...game.first]);
     out.push([`x${rate} repeat visit`, ...game.repeat]);

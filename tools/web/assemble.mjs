@@ -1,9 +1,11 @@
 // Completes the browser site around the module: the page, its icons, the
 // font, the sounds compressed, and a service worker that knows every file
 // and names its cache by their content hash. The page's scripts ship as one
-// minified script and its two style sheets as one, both written into
-// index.html (esbuild), so that the first start asks for no file before the
-// module, the fonts and the images.
+// minified script, page.js, and its two style sheets as one, written into
+// index.html (esbuild). The script is a file of its own, asked for by the
+// page's head: the browser compiles it while it arrives, off the main
+// thread, and keeps its code cached (it would compile an inline script again
+// at every start, on the main thread: 70 ms at CPU x4).
 //
 //   node tools/web/assemble.mjs --site DIR --imagegen PATH [--page DIR] [--js DIR] [--fonts DIR]
 //
@@ -72,12 +74,12 @@ const MODULE_JS = ['trivia.js', 'wasi.js'];
 // The tags of index.html that the build replaces by what they load.
 const STYLE_TAGS = '<link rel="stylesheet" href="style.css">\n<link rel="stylesheet" href="images/images.css">';
 const SCRIPT_TAG = '<script type="module" src="main.js"></script>';
+const PAGE_SCRIPT = 'page.js';
 
-// index.html with its style sheets and scripts written into it: one <style>
-// (style.css, then images.css with its addresses made relative to the page
-// and naming the WebP copies)
-// and one classic <script> at the end of the body, minified. The script runs
-// as the parser reaches it, with the page's elements and styles all there.
+// index.html with its style sheets written into it: one <style> (style.css,
+// then images.css with its addresses made relative to the page and naming the
+// WebP copies); and page.js, the page's modules as one minified classic
+// script, deferred: it runs once the page's elements are all there.
 function inlinePage(o) {
   const stage = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-page-'));
   try {
@@ -93,15 +95,17 @@ function inlinePage(o) {
           return `url(${q}images/${name}.webp`;
         });
     const style = String(run('esbuild', ['--loader=css', '--minify', '--log-level=error'], css)).trim();
-    // Neither may close its element early (esbuild writes "<\/script" in strings already).
-    if (/<\/script|<!--/i.test(script) || /<\/style/i.test(style)) die('a script or style sheet holds a closing tag');
+    // It may not close its element early.
+    if (/<\/style/i.test(style)) die('the style sheet holds a closing tag');
     let html = fs.readFileSync(need(path.join(o.page, 'index.html')), 'utf8');
     if (!html.includes(STYLE_TAGS) || !html.includes(SCRIPT_TAG)) die('index.html: the style sheets or main.js are not where the build inlines them');
     // The page's notes to its readers stay in the repo; the head's own script is minified too.
     html = html.replace(/<!--[\s\S]*?-->\n?/g, '').replace(/<script>([\s\S]*?)<\/script>/g, (m, code) =>
       `<script>${String(run('esbuild', ['--loader=js', '--minify', '--target=es2020', '--log-level=error'], code)).trim()}</script>`);
     // Functions as replacements: "$" in the code is no pattern.
-    html = html.replace(STYLE_TAGS, () => `<style>${style}</style>`).replace(SCRIPT_TAG, () => `<script>${script}</script>`);
+    html = html.replace(STYLE_TAGS, () => `<style>${style}</style>`)
+      .replace(SCRIPT_TAG, () => `<script defer src="${PAGE_SCRIPT}"></script>`);
+    fs.writeFileSync(path.join(o.site, PAGE_SCRIPT), `${script}\n`);
     fs.writeFileSync(path.join(o.site, 'index.html'), html);
     fs.rmSync(imagesCss);
   } finally {
