@@ -67,26 +67,30 @@ const GLYPHS = ['U+0020-007E', 'U+00A0-00FF', 'U+011E-011F', 'U+0130-0131', 'U+0
   'U+2010-2027', 'U+2030-203A', 'U+20AC', 'U+2190', 'U+221E', 'U+2660-2667', 'U+2713'].join(',');
 
 // The page's ES modules (main.js imports the others) and the two it shares with node.
-const PAGE_JS = ['main.js', 'loop.js', 'view.js', 'hooks.js', 'render.js', 'advert.js', 'input.js', 'sound.js', 'storage.js',
-  'a11y.js', 'offline.js', 'tabs.js', 'address.js'];
+const PAGE_JS = ['main.js', 'early.js', 'loop.js', 'view.js', 'hooks.js', 'render.js', 'advert.js', 'input.js', 'sound.js',
+  'storage.js', 'a11y.js', 'offline.js', 'tabs.js', 'address.js'];
 const MODULE_JS = ['trivia.js', 'wasi.js'];
 
 // The tags of index.html that the build replaces by what they load.
 const STYLE_TAGS = '<link rel="stylesheet" href="style.css">\n<link rel="stylesheet" href="images/images.css">';
 const SCRIPT_TAG = '<script type="module" src="main.js"></script>';
+const EARLY_TAG = '<script src="early.js"></script>';
 const PAGE_SCRIPT = 'page.js';
 
 // index.html with its style sheets written into it: one <style> (style.css,
 // then images.css with its addresses made relative to the page and naming the
-// WebP copies); and page.js, the page's modules as one minified classic
-// script, deferred: it runs once the page's elements are all there.
+// WebP copies), and early.js's askEarly() as the head's first script, minified
+// (a few hundred bytes: too few for a file of its own to pay); and page.js,
+// the page's modules as one minified classic script, deferred: it runs once
+// the page's elements are all there.
 function inlinePage(o) {
   const stage = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-page-'));
   try {
     for (const f of PAGE_JS) fs.copyFileSync(need(path.join(o.page, f)), path.join(stage, f));
     for (const f of MODULE_JS) fs.copyFileSync(need(path.join(o.js, f)), path.join(stage, f));
-    const script = String(run('esbuild', [path.join(stage, 'main.js'), '--bundle', '--minify', '--format=iife',
-      '--target=es2020', '--legal-comments=none', '--log-level=error'])).trim();
+    fs.writeFileSync(path.join(stage, 'head.js'), "import { askEarly } from './early.js';\naskEarly();\n");
+    const [script, early] = ['main.js', 'head.js'].map((entry) => String(run('esbuild', [path.join(stage, entry), '--bundle',
+      '--minify', '--format=iife', '--target=es2020', '--legal-comments=none', '--log-level=error'])).trim());
     const imagesCss = path.join(o.site, 'images', 'images.css');
     const css = fs.readFileSync(need(path.join(o.page, 'style.css')), 'utf8') + '\n' +
       fs.readFileSync(need(imagesCss), 'utf8')
@@ -95,15 +99,15 @@ function inlinePage(o) {
           return `url(${q}images/${name}.webp`;
         });
     const style = String(run('esbuild', ['--loader=css', '--minify', '--log-level=error'], css)).trim();
-    // It may not close its element early.
-    if (/<\/style/i.test(style)) die('the style sheet holds a closing tag');
+    // Neither may close its element early (esbuild writes "<\/script" in strings already).
+    if (/<\/script|<!--/i.test(early) || /<\/style/i.test(style)) die('the head\'s script or the style sheet holds a closing tag');
     let html = fs.readFileSync(need(path.join(o.page, 'index.html')), 'utf8');
-    if (!html.includes(STYLE_TAGS) || !html.includes(SCRIPT_TAG)) die('index.html: the style sheets or main.js are not where the build inlines them');
-    // The page's notes to its readers stay in the repo; the head's own script is minified too.
-    html = html.replace(/<!--[\s\S]*?-->\n?/g, '').replace(/<script>([\s\S]*?)<\/script>/g, (m, code) =>
-      `<script>${String(run('esbuild', ['--loader=js', '--minify', '--target=es2020', '--log-level=error'], code)).trim()}</script>`);
+    if (![STYLE_TAGS, SCRIPT_TAG, EARLY_TAG].every((tag) => html.includes(tag)))
+      die('index.html: the style sheets, early.js or main.js are not where the build writes them');
+    // The page's notes to its readers stay in the repo.
+    html = html.replace(/<!--[\s\S]*?-->\n?/g, '');
     // Functions as replacements: "$" in the code is no pattern.
-    html = html.replace(STYLE_TAGS, () => `<style>${style}</style>`)
+    html = html.replace(EARLY_TAG, () => `<script>${early}</script>`).replace(STYLE_TAGS, () => `<style>${style}</style>`)
       .replace(SCRIPT_TAG, () => `<script defer src="${PAGE_SCRIPT}"></script>`);
     fs.writeFileSync(path.join(o.site, PAGE_SCRIPT), `${script}\n`);
     fs.writeFileSync(path.join(o.site, 'index.html'), html);
