@@ -16,7 +16,7 @@ export const PHONE = { width: 390, height: 844 };
 // first animation frame that finds a button shown and on top at its centre.
 // Buttons in a closed dialog or hidden are passed over without a layout, so
 // the watch costs the page under it nothing until its first button is up.
-export function watchClickable() {
+function watchClickable() {
   const look = () => {
     for (const b of document.querySelectorAll('button')) {
       if (b.disabled || b.getAttribute('aria-disabled') === 'true' || b.closest('[hidden], dialog:not([open])')) continue;
@@ -29,7 +29,7 @@ export function watchClickable() {
   requestAnimationFrame(look);
 }
 
-export const clickable = (page) => page.evaluate(async () => {
+const clickable = (page) => page.evaluate(async () => {
   const at = () => performance.getEntriesByName('bench-clickable')[0];
   while (!at()) await new Promise((r) => requestAnimationFrame(r));
   return at().startTime;
