@@ -203,7 +203,7 @@ await domWork();
 
 const widths = [0, 1, 2, 3].map((i) => Math.max(...rows.map((r) => r[i].length), ['measure', 'value', 'target', ''][i].length));
 const line = (r) => `| ${r.map((c, i) => c.padEnd(widths[i])).join(' | ')} |`;
-console.log('\nThe page in chromium (loopback, 360x640 touch):');
+console.log('\nThe page in chromium (loopback, a 360x640 touch phone; 390x844 for the start):');
 console.log(line(['measure', 'value', 'target', '']));
 console.log(`|${widths.map((w) => '-'.repeat(w + 2)).join('|')}|`);
 for (const r of rows) console.log(line(r));
