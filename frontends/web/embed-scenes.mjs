@@ -9,7 +9,7 @@
 //
 // The files are written pretty for their authors; the module carries each one
 // without the spaces and line breaks between its tokens (a third of its bytes,
-// and of the text parsed at start). Only the layout goes: every token stays
+// and of the text a scene's first load parses). Only the layout goes: every token stays
 // byte for byte (a file that passed the check is whole JSON, so its strings
 // and tokens are where this finds them).
 import { spawnSync } from 'node:child_process';
