@@ -40,7 +40,7 @@ clean:
 web: deps
 	@cmake -S . -B $(WEB_BUILD)/host -DCMAKE_BUILD_TYPE=Release -DTRIVIA_TESTS=OFF \
 	  -DTRIVIA_WINDOW=OFF -DTRIVIA_TERMINAL=OFF > /dev/null
-	@cmake --build $(WEB_BUILD)/host -j $(JOBS) --target bankgen imagegen soundgen
+	@cmake --build $(WEB_BUILD)/host -j $(JOBS) --target bankgen imagegen soundgen scenecheck
 	@cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DTRIVIA_HOST_BUILD=$(abspath $(WEB_BUILD)/host) $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)

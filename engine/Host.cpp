@@ -11,7 +11,7 @@ namespace eng {
 std::unique_ptr<Host> Host::create(HostOptions options, std::string& error, bool* progressInUse) {
   std::unique_ptr<Host> host(new Host(options.logToStderr));
   auto scenes = options.scenes.empty() ? loadSceneTable(options.contentDir + "/scenes", registry(), error)
-                                       : loadSceneTable(options.scenes, "scenes", registry(), error);
+                                       : loadBuiltInSceneTable(options.scenes, "scenes", registry(), error);
   if (!scenes) return nullptr;
   host->contentDir_ = options.contentDir;
   host->assetDirs_ = options.assetDirs.empty() ? std::vector<std::string>{options.contentDir} : options.assetDirs;

@@ -42,8 +42,9 @@ struct HostOptions {
   bool logToStderr = true;
   std::string logFile;                // also write the log to this file ("": none); see Log::toFile
   std::unique_ptr<Platform> platform;  // a front end's; default: requests are only recorded
-  // Scene files built into the program; when given, they stand for
-  // contentDir's scenes/ and pass the same checks.
+  // Scene files built into the program, checked when it was built
+  // (tools/scenecheck); when given, they stand for contentDir's scenes/, and
+  // each is parsed at its first load (the first at create()).
   std::vector<SceneText> scenes;
 
   // The authored content and the assets the build generates beside it
@@ -56,8 +57,9 @@ struct HostOptions {
 
 class Host {
  public:
-  // Reads and checks every scene file; on failure returns nullptr and sets
-  // `error` to the one message naming the file, the object and the field.
+  // Reads and checks every scene file (of built-in ones, the first); on
+  // failure returns nullptr and sets `error` to the one message naming the
+  // file, the object and the field.
   // Also nullptr, with `*progressInUse` set (when given) and `error` saying
   // so, when the saved progress is there but cannot be read now (another
   // program holds it): playing would save over what it never read.

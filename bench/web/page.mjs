@@ -1,7 +1,9 @@
 // The browser page's figures for `make bench`: chromium (Debian's, through
 // playwright-core from tests/web) on the loopback address, a 360x640 touch
-// phone, the CPU slowed 4x through the DevTools protocol where a target says
-// so; medians of fresh loads, each in a new profile.
+// phone (390x844 for the start), the CPU slowed 4x through the DevTools
+// protocol where a target says so; medians of fresh loads, each in a new
+// profile. The start and the tap are timed in turns with the floor page
+// (floor.mjs) and held to it as ratios.
 //
 //   node bench/web/page.mjs [SITE] [LOADS]     (defaults: build-web/site, 9)
 //
@@ -11,7 +13,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, openGame, tap, waitFor, sel, until, drawnIndices, correctLetter, afterAnswer, SITE } from '../../tests/web/harness.mjs';
-import { measureTap, nextQuestion } from './tap.mjs';
+import { measureTap, measureColourTap, nextQuestion } from './tap.mjs';
+import { AS_A_PLAYER, FLOOR, visit } from './floor.mjs';
 import { siteFile } from '../../tools/web/names.mjs';
 
 const loads = Number(process.argv[3] || 9);
@@ -36,57 +39,68 @@ async function withMenu(context) {
   });
 }
 
-// The start's time to its interactive menu, and how long it waited for the
-// stored progress once the module was ready (the store loads while it compiles).
-const startMs = (page) => page.evaluate(async () => {
+// How long the start waited for the stored progress once the module was
+// ready (the store loads while it compiles).
+const storeWaitMs = (page) => page.evaluate(async () => {
   const at = (name) => performance.getEntriesByName(name)[0]?.startTime;
   while (at('trivia-interactive') === undefined) await new Promise((r) => setTimeout(r, 5));
-  return { interactive: at('trivia-interactive'), storeWait: at('trivia-progress') - at('trivia-instantiated') };
+  return at('trivia-progress') - at('trivia-instantiated');
 });
 
+// Bytes of a first start, gzipped: the files the page fetched before its menu.
+function countBytes(page) {
+  const files = new Map();
+  page.on('response', async (r) => {
+    const u = new URL(r.url());
+    // The music and clicks load after the first picture; the icons are the home screen's.
+    if (u.pathname.startsWith('/sounds/') || u.pathname.startsWith('/icons/')) return;
+    const file = path.join(site, u.pathname === '/' ? 'index.html' : decodeURIComponent(u.pathname));
+    if (fs.existsSync(file)) files.set(u.pathname, zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length);
+  });
+  return () => [...files.values()].reduce((a, n) => a + n, 0);
+}
+
+const ratio = (game, floor) => `${(game / floor).toFixed(2)}x`;
+
+// The game's start and the floor's, in turns (which goes first alternates,
+// so a busy moment of the machine falls on both alike): the first clickable
+// button on a first visit and on a repeat visit, CPU x4, as a new player
+// makes them (floor.mjs).
 async function firstStart() {
-  const first = [], repeat = [], storeWait = [];
+  const game = { first: [], repeat: [] }, floor = { first: [], repeat: [] };
+  const storeWait = [];
   let bytes = null;
+  const playGame = async () => {
+    let counted = null;
+    const v = await visit(site, {
+      ...AS_A_PLAYER,
+      prepare: async (context) => {
+        context.on('page', (page) => { counted = counted || countBytes(page); });
+      },
+      then: async (page) => {
+        storeWait.push(await storeWaitMs(page));
+        if (bytes === null && counted) bytes = counted();
+      },
+    });
+    game.first.push(v.first);
+    game.repeat.push(v.repeat);
+  };
+  const playFloor = async () => {
+    const v = await visit(FLOOR);
+    floor.first.push(v.first);
+    floor.repeat.push(v.repeat);
+  };
   for (let i = 0; i < loads; ++i) {
-    const b = await launch({ site });
-    try {
-      await withMenu(b.context);
-      const page = await b.context.newPage();
-      const files = new Map();
-      page.on('response', async (r) => {
-        const u = new URL(r.url());
-        // The music and clicks load after the first picture; the icons are the home screen's.
-        if (u.pathname.startsWith('/sounds/') || u.pathname.startsWith('/icons/')) return;
-        const file = path.join(site, u.pathname === '/' ? 'index.html' : decodeURIComponent(u.pathname));
-        if (fs.existsSync(file)) files.set(u.pathname, zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length);
-      });
-      const cdp = await slow(page, 4);
-      await page.goto(b.url);
-      const start = await startMs(page);
-      first.push(start.interactive);
-      storeWait.push(start.storeWait);
-      await waitFor(page, 'Canvas/Play');
-      if (!bytes) bytes = [...files.values()].reduce((a, n) => a + n, 0);
-      // The repeat visit, once the worker is active: served from its cache.
-      await page.evaluate(async () => {
-        const reg = await navigator.serviceWorker.ready;
-        if (reg.active.state !== 'activated')
-          await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
-      });
-      await page.reload();
-      const again = await startMs(page);
-      repeat.push(again.interactive);
-      storeWait.push(again.storeWait);
-      await cdp.detach();
-    } finally {
-      await b.close();
-    }
+    for (const play of i % 2 ? [playFloor, playGame] : [playGame, playFloor]) await play();
   }
   row('first start: bytes gzipped (HTML, JS, CSS, wasm, images, font; not the icons)', kb(bytes), '<= 250 KB', bytes <= 250 * 1024);
   const music = fs.statSync(path.join(site, siteFile(site, 'sounds/music.opus'))).size;
   row('the music (sounds/music.opus)', kb(music), '<= 150 KB', music <= 150 * 1024);
-  row(`navigation to an interactive menu, CPU x4 (median of ${loads})`, `${median(first).toFixed(0)} ms`, '<= 250 ms', median(first) <= 250);
-  row(`repeat visit from the service worker, CPU x4 (median of ${loads})`, `${median(repeat).toFixed(0)} ms`, '<= 200 ms', median(repeat) <= 200);
+  for (const [what, key, target] of [['first visit', 'first', 1.5], ['repeat visit (service worker)', 'repeat', 1.3]]) {
+    const g = median(game[key]), f = median(floor[key]);
+    row(`${what}: navigation to the first clickable button, CPU x4, 390x844 (medians of ${loads}, game vs the floor page)`,
+      `${g.toFixed(0)} vs ${f.toFixed(0)} ms = ${ratio(g, f)}`, `<= ${target}x`, g / f <= target);
+  }
   const waits = [...storeWait].sort((x, y) => x - y);
   row(`the start's wait for the stored progress once the module is ready, CPU x4 (median of ${waits.length}; most ${waits.at(-1).toFixed(1)} ms)`,
     `${median(waits).toFixed(1)} ms`, '<= 1 ms (loads while the module compiles)', median(waits) <= 1);
@@ -128,23 +142,38 @@ async function storeWrites() {
   }
 }
 
-// From the finger's touch to the frame painted with the answer's colour.
+// From the finger's touch to the frame painted with the answer's colour, on
+// the game's level question and on the floor page's first button, in turns.
 async function tapToColour() {
   const b = await launch({ site });
+  const f = await launch({ site: FLOOR });
   try {
     const { page, cdp } = await slowLevel(b);
-    const times = [];
+    const floorPage = await f.context.newPage();
+    const floorCdp = await slow(floorPage, 4);
+    await floorPage.goto(f.url);
+    const game = [], floor = [];
     for (let i = 0; i < loads; ++i) {
       await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
       const measured = measureTap(page);
       await page.tap(sel('Canvas/SoruSistemi/A'));
-      times.push(await measured);
+      game.push(await measured);
       await nextQuestion(page);
+
+      // The floor's button shows its colour while it has the focus: taken away, it is back.
+      await floorPage.evaluate(() => document.activeElement && document.activeElement.blur());
+      const tapped = measureColourTap(floorPage, 'button');
+      await floorPage.tap('button');
+      floor.push(await tapped);
     }
     await cdp.detach();
-    row(`a tap to the answer's colour painted, CPU x4 (median of ${loads})`, `${median(times).toFixed(1)} ms`, '<= 50 ms', median(times) <= 50);
+    await floorCdp.detach();
+    const g = median(game), fl = median(floor);
+    row(`a tap to the answer's colour painted, CPU x4 (medians of ${loads}, game vs the floor page)`,
+      `${g.toFixed(1)} vs ${fl.toFixed(1)} ms = ${ratio(g, fl)}`, '<= 1.3x', g / fl <= 1.3);
   } finally {
     await b.close();
+    await f.close();
   }
 }
 
@@ -175,7 +204,7 @@ await domWork();
 
 const widths = [0, 1, 2, 3].map((i) => Math.max(...rows.map((r) => r[i].length), ['measure', 'value', 'target', ''][i].length));
 const line = (r) => `| ${r.map((c, i) => c.padEnd(widths[i])).join(' | ')} |`;
-console.log('\nThe page in chromium (loopback, 360x640 touch):');
+console.log('\nThe page in chromium (loopback, a 360x640 touch phone; 390x844 for the start):');
 console.log(line(['measure', 'value', 'target', '']));
 console.log(`|${widths.map((w) => '-'.repeat(w + 2)).join('|')}|`);
 for (const r of rows) console.log(line(r));

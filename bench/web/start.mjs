@@ -1,24 +1,28 @@
 // Where the page's start spends its time: the median of each step, on a
-// first start and on a repeat visit served by the service worker, at normal
+// first start (the language choice) and on a repeat visit (the menu) served
+// by the service worker, as a player makes them (floor.mjs), at normal
 // speed and with the CPU slowed 4x, from the marks the page sets as it starts
 // (ms from the navigation's start):
 //   head      the page's first script runs (the document committed and parsed so far)
 //   script    the page's script (main.js and its modules) runs
 //   compiled  the module compiled (asked for by the head's script)
 //   instantiated, progress (the stored progress loaded, this tab's to play), started (trivia_start), drawn (the first draw), interactive
+//   clickable the first frame with a button to tap (floor.mjs)
 // A blank page's first script is timed the same way, for the floor that the
-// browser and the test harness set before any page script runs.
+// browser and the test harness set before any page script runs; and the
+// floor page (floor/index.html) to its first clickable button.
 //
 //   node bench/web/start.mjs [SITE] [LOADS]     (defaults: build-web/site, 5)
 
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, SITE } from '../../tests/web/harness.mjs';
+import { SITE } from '../../tests/web/harness.mjs';
+import { AS_A_PLAYER, FLOOR, visit } from './floor.mjs';
 
 const site = path.resolve(process.argv[2] || SITE);
 const loads = Number(process.argv[3] || 5);
-const STEPS = ['head', 'script', 'compiled', 'instantiated', 'progress', 'started', 'drawn', 'interactive'];
+const STEPS = ['head', 'script', 'compiled', 'instantiated', 'progress', 'started', 'drawn', 'interactive', 'clickable'];
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 const marks = (page, names) => page.evaluate(async (names) => {
@@ -27,53 +31,38 @@ const marks = (page, names) => page.evaluate(async (names) => {
   return names.map((n) => (at(n) ? at(n).startTime : NaN));
 }, names);
 
-async function run(root, rate, names, withRepeat) {
+async function run(root, rate, names, options) {
   const first = [], repeat = [];
   for (let i = 0; i < loads; ++i) {
-    const b = await launch({ site: root });
-    try {
-      await b.context.addInitScript(() => {
-        if (!localStorage.getItem('trivia.dil')) localStorage.setItem('trivia.dil', '2');
-      });
-      const page = await b.context.newPage();
-      const cdp = await page.context().newCDPSession(page);
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-      await page.goto(b.url);
-      first.push(await marks(page, names));
-      if (withRepeat) {
-        await page.evaluate(async () => {
-          const reg = await navigator.serviceWorker.ready;
-          if (reg.active.state !== 'activated')
-            await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r()));
-        });
-        await page.reload();
-        repeat.push(await marks(page, names));
-      }
-      await cdp.detach();
-    } finally {
-      await b.close();
-    }
+    const v = await visit(root, { rate, ...options, then: (page) => marks(page, names) });
+    first.push(v.firstMore);
+    repeat.push(v.repeatMore);
   }
   const medians = (rows) => names.map((_, k) => median(rows.map((r) => r[k])));
-  return { first: medians(first), repeat: withRepeat ? medians(repeat) : null };
+  return { first: medians(first), repeat: medians(repeat) };
 }
 
-// A page whose one script marks its start: the floor under the first script.
+// A page whose one script marks its start: the floor under the first script
+// (its button is for visit()'s wait).
 const blank = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-blank-'));
 fs.writeFileSync(path.join(blank, 'index.html'),
   '<!doctype html><html lang="en"><head><meta charset="utf-8"><title>blank</title>' +
-  '<script>performance.mark("trivia-head")</script></head><body></body></html>');
+  '<script>performance.mark("trivia-head")</script></head><body><button>blank</button></body></html>');
 fs.writeFileSync(path.join(blank, 'trivia.wasm'), '');
 
-const names = STEPS.map((s) => `trivia-${s}`);
+const names = STEPS.map((s) => (s === 'clickable' ? 'bench-clickable' : `trivia-${s}`));
 const out = [];
 try {
   for (const rate of [1, 4]) {
-    const game = await run(site, rate, names, true);
-    const floor = await run(blank, rate, ['trivia-head'], false);
+    const game = await run(site, rate, names, AS_A_PLAYER);
+    const empty = await run(blank, rate, ['trivia-head']);
+    const floor = await run(FLOOR, rate, ['bench-clickable']);
+    const only = (k, v) => STEPS.map((_, i) => (i === k ? v : NaN));
     out.push([`x${rate} first start`, ...game.first]);
     out.push([`x${rate} repeat visit`, ...game.repeat]);
-    out.push([`x${rate} blank page`, floor.first[0], ...STEPS.slice(1).map(() => NaN)]);
+    out.push([`x${rate} blank page`, ...only(0, empty.first[0])]);
+    out.push([`x${rate} floor page`, ...only(STEPS.length - 1, floor.first[0])]);
+    out.push([`x${rate} floor, again`, ...only(STEPS.length - 1, floor.repeat[0])]);
   }
 } finally {
   fs.rmSync(blank, { recursive: true, force: true });

@@ -32,3 +32,22 @@ export async function nextQuestion(page) {
   await (await page.waitForSelector(panels, { timeout: 15000 })).tap();
   await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
 }
+
+// One tap on the element `selector` of a page that colours it without a
+// script of its own (the floor's buttons, by CSS): from the touchstart's
+// timeStamp to just after the frame that first shows the new colour, as
+// measureTap's end. Call before the tap; await after it.
+export function measureColourTap(page, selector) {
+  return page.evaluate((s) => new Promise((done) => {
+    const el = document.querySelector(s);
+    const before = getComputedStyle(el).backgroundColor;
+    addEventListener('touchstart', (e) => {
+      const down = e.timeStamp;
+      const look = () => {
+        if (getComputedStyle(el).backgroundColor === before) return requestAnimationFrame(look);
+        setTimeout(() => done(performance.now() - down), 0);  // this frame paints it
+      };
+      requestAnimationFrame(look);
+    }, { once: true, capture: true });
+  }), selector);
+}

@@ -209,6 +209,11 @@ void Engine::load(int index) {
 
   index_ = index;
   ++loads_;
+  // A scene built into the program is parsed at its first load. Its file
+  // was checked when the program was built, so a refusal here is a build
+  // that skipped the check.
+  std::string broken;
+  ENG_ASSERT(parseSceneEntry(scenes_[index], registry(), broken), broken.c_str());
   SceneBuilder builder(*this);
   // The new scene draws first; objects kept from the last scene stay on top.
   roots_ = builder.build(*scenes_[index].desc);

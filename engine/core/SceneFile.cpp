@@ -605,10 +605,10 @@ int sceneIndex(const std::string& file) {
   return index;
 }
 
-}  // namespace
-
-std::optional<std::vector<SceneEntry>> loadSceneTable(const std::vector<SceneText>& files, const std::string& where,
-                                                      const Registry& types, std::string& error) {
+// The files by build index, in order; nullopt (and `error`) where two share
+// an index or one is missing.
+std::optional<std::vector<SceneEntry>> indexScenes(const std::vector<SceneText>& files, const std::string& where,
+                                                   std::string& error) {
   std::map<int, const SceneText*> byIndex;
   for (auto& f : files) {
     const int index = sceneIndex(f.file);
@@ -628,10 +628,36 @@ std::optional<std::vector<SceneEntry>> loadSceneTable(const std::vector<SceneTex
       error = where + ": no scene file for build index " + std::to_string(table.size());
       return std::nullopt;
     }
-    auto desc = parseScene(f->text, f->file, types, error);
-    if (!desc) return std::nullopt;
-    table.push_back({f->file, std::make_shared<const SceneDesc>(std::move(*desc))});
+    table.push_back({f->file, nullptr, f->text});
   }
+  return table;
+}
+
+}  // namespace
+
+bool parseSceneEntry(SceneEntry& entry, const Registry& types, std::string& error) {
+  if (entry.desc) return true;
+  auto desc = parseScene(entry.text, entry.file, types, error);
+  if (!desc) return false;
+  entry.desc = std::make_shared<const SceneDesc>(std::move(*desc));
+  entry.text = {};
+  return true;
+}
+
+std::optional<std::vector<SceneEntry>> loadSceneTable(const std::vector<SceneText>& files, const std::string& where,
+                                                      const Registry& types, std::string& error) {
+  auto table = indexScenes(files, where, error);
+  if (!table) return std::nullopt;
+  for (auto& entry : *table)
+    if (!parseSceneEntry(entry, types, error)) return std::nullopt;
+  return table;
+}
+
+std::optional<std::vector<SceneEntry>> loadBuiltInSceneTable(const std::vector<SceneText>& files,
+                                                             const std::string& where, const Registry& types,
+                                                             std::string& error) {
+  auto table = indexScenes(files, where, error);
+  if (!table || !parseSceneEntry(table->front(), types, error)) return std::nullopt;
   return table;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Scene files: one JSON file a scene under content/scenes/, named
-// "<build index>_<slug>.json". A file is parsed and checked whole when the
-// game starts, into a description that every later load of the scene builds
-// from; a broken file stops the game with one message that names the file,
-// the object path and the field.
+// "<build index>_<slug>.json". A folder of them is parsed and checked whole
+// when the game starts, into descriptions that every later load of a scene
+// builds from; a broken file stops the game with one message that names the
+// file, the object path and the field. Scene files built into a program
+// were checked so when it was built (tools/scenecheck): each is parsed at
+// its first load instead, so a start parses only the first scene.
 //
 // {
 //   "name": "Menü",
@@ -159,7 +161,8 @@ std::optional<SceneDesc> parseScene(const std::string& text, const std::string& 
 
 struct SceneEntry {
   std::string file;  // full path
-  std::shared_ptr<const SceneDesc> desc;
+  std::shared_ptr<const SceneDesc> desc;  // null until parsed (a built-in scene before its first load)
+  std::string text;                       // the file's text while it is not parsed
 };
 
 // One scene file's name (a path, for messages) and its text.
@@ -174,6 +177,16 @@ struct SceneText {
 // folder). On failure returns nullopt with the message in `error`.
 std::optional<std::vector<SceneEntry>> loadSceneTable(const std::vector<SceneText>& files, const std::string& where,
                                                       const Registry& types, std::string& error);
+
+// The scene files built into a program, checked when it was built: their
+// indices are checked as above, the first scene is parsed, the others are
+// left to their first load (parseSceneEntry).
+std::optional<std::vector<SceneEntry>> loadBuiltInSceneTable(const std::vector<SceneText>& files,
+                                                             const std::string& where, const Registry& types,
+                                                             std::string& error);
+
+// Parses an entry left unparsed; false, with the message in `error`, if it is broken.
+bool parseSceneEntry(SceneEntry& entry, const Registry& types, std::string& error);
 
 // Reads every "<index>_*.json" in `dir` and loads them as above
 // (SceneFolder.cpp: a build without a file system leaves it out).

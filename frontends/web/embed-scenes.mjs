@@ -1,42 +1,36 @@
 // Writes web::builtInScenes(): each scene file's name (the prefix + its file
-// name) and its text, as a raw string, for the module to check and load at
-// start exactly as the native game reads a folder of them.
+// name) and its text, as a raw string, for the module to load each at its
+// first use. The files are checked first, whole, by the game's own loader
+// (tools/scenecheck, the host build's), as the native game checks a folder
+// of them at start: a broken one is named with its object and field, and
+// nothing is written, so the build stops there.
 //
-//   node embed-scenes.mjs <out.cpp> <name prefix> <scene.json>...
+//   node embed-scenes.mjs --check <scenecheck> <out.cpp> <name prefix> <scene.json>...
 //
 // The files are written pretty for their authors; the module carries each one
 // without the spaces and line breaks between its tokens (a third of its bytes,
-// and of the text parsed at start). Only the layout goes: every token stays
-// byte for byte. A file the game's parser might refuse (not UTF-8, not JSON,
-// a number no double holds, a lone surrogate escape) is built in as it is, so
-// the module's message names the same line and column as the native game's.
+// and of the text a scene's first load parses). Only the layout goes: every token stays
+// byte for byte (a file that passed the check is whole JSON, so its strings
+// and tokens are where this finds them).
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 
-const [out, prefix, ...files] = process.argv.slice(2);
+const [flag, checker, out, prefix, ...files] = process.argv.slice(2);
+if (flag !== '--check' || !checker || !out || prefix === undefined || !files.length) {
+  console.error('usage: node embed-scenes.mjs --check <scenecheck> <out.cpp> <name prefix> <scene.json>...');
+  process.exit(2);
+}
+const nameOf = (file) => `${prefix}${path.basename(file)}`;
+
+const check = spawnSync(checker, files.map((f) => `${nameOf(f)}=${f}`), { encoding: 'utf8' });
+if (check.error || check.status !== 0) {
+  process.stderr.write(check.error ? `embed-scenes: ${checker}: ${check.error.message}\n` : check.stderr);
+  process.exit(1);
+}
 
 const isSpace = (b) => b === 0x20 || b === 0x09 || b === 0x0a || b === 0x0d;
 const QUOTE = 0x22, BACKSLASH = 0x5c;
-
-function mightBeRefused(bytes) {
-  let text;
-  try {
-    text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
-  } catch {
-    return true;
-  }
-  if (/\\u[dD][89a-fA-F][0-9a-fA-F]{2}/.test(text)) return true;
-  let finite = true;
-  try {
-    JSON.parse(text, (key, value) => {
-      if (typeof value === 'number' && !Number.isFinite(value)) finite = false;
-      return value;
-    });
-  } catch {
-    return true;
-  }
-  return !finite;
-}
 
 // The bytes without the whitespace outside strings.
 function compact(bytes) {
@@ -58,9 +52,9 @@ function compact(bytes) {
 
 const entries = files.map((file) => {
   const bytes = fs.readFileSync(file);
-  const text = (mightBeRefused(bytes) ? bytes : compact(bytes)).toString('latin1');
+  const text = compact(bytes).toString('latin1');
   if (text.includes(')scene"')) throw new Error(`${file} holds the text )scene" and cannot be built in as it is`);
-  return `      {"${prefix}${path.basename(file)}", R"scene(${text})scene"},\n`;
+  return `      {"${nameOf(file)}", R"scene(${text})scene"},\n`;
 });
 
 const source = `// Generated from the scene files at build time; edit those instead.

@@ -31,7 +31,7 @@ class SnippetGame {
         ADD_FAILURE() << error;
         desc = eng::SceneDesc{};
       }
-      table.push_back({"snippet", std::make_shared<const eng::SceneDesc>(std::move(*desc))});
+      table.push_back({"snippet", std::make_shared<const eng::SceneDesc>(std::move(*desc)), {}});
     }
     engine = std::make_unique<eng::Engine>(
         eng::Services{&store, &random, &log, &audio, &ads, &platform, &language}, std::move(table));

@@ -1,10 +1,12 @@
-// Makes the browser site around the module: the page, its icons, the font,
-// the images and sounds compressed, and a service worker that knows every
-// file and names its cache by their content hash. The page's scripts ship as
-// one minified script and its two style sheets as one, both written into
-// index.html (esbuild), so that the first start asks for no file before the
-// module, the fonts and the images. Every file but the page and the worker
-// is named by its content (names.mjs).
+// Makes the browser site around the module: the page, its icons, the
+// font, the sounds compressed, and a service worker that knows every file
+// and names its cache by their content hash. The page's scripts ship as one
+// minified script, page.js, and its two style sheets as one, written into
+// index.html (esbuild). The script is a file of its own, asked for by the
+// page's head: the browser compiles it while it arrives, off the main
+// thread, and keeps its code cached (it would compile an inline script again
+// at every start, on the main thread: 70 ms at CPU x4). Every file but the
+// page and the worker is named by its content (names.mjs).
 //
 //   node tools/web/assemble.mjs --site DIR --module FILE --assets DIR --imagegen PATH
 //                               [--page DIR] [--js DIR] [--fonts DIR]
@@ -68,28 +70,32 @@ const GLYPHS = ['U+0020-007E', 'U+00A0-00FF', 'U+011E-011F', 'U+0130-0131', 'U+0
   'U+2010-2027', 'U+2030-203A', 'U+20AC', 'U+2190', 'U+221E', 'U+2660-2667', 'U+2713'].join(',');
 
 // The page's ES modules (main.js imports the others) and the two it shares with node.
-const PAGE_JS = ['main.js', 'loop.js', 'view.js', 'hooks.js', 'render.js', 'advert.js', 'input.js', 'sound.js', 'storage.js',
-  'a11y.js', 'offline.js', 'tabs.js', 'panel.js', 'goodbye.js', 'address.js', 'files.js', 'turn.js'];
+const PAGE_JS = ['main.js', 'early.js', 'loop.js', 'view.js', 'hooks.js', 'render.js', 'advert.js', 'input.js', 'sound.js',
+  'storage.js', 'a11y.js', 'offline.js', 'tabs.js', 'panel.js', 'goodbye.js', 'address.js', 'files.js', 'turn.js'];
 const MODULE_JS = ['trivia.js', 'wasi.js'];
 
 // The tags of index.html that the build replaces by what they load.
 const STYLE_TAGS = '<link rel="stylesheet" href="style.css">\n<link rel="stylesheet" href="images/images.css">';
 const SCRIPT_TAG = '<script type="module" src="main.js"></script>';
+const EARLY_TAG = '<script src="early.js"></script>';
+const PAGE_SCRIPT = 'page.js';
 
-// index.html with its style sheets and scripts written into it: one <style>
-// (style.css, then images.css with its addresses made relative to the page
-// and naming the WebP copies)
-// and one classic <script> at the end of the body, minified. The script runs
-// as the parser reaches it, with the page's elements and styles all there.
-// Its files.js holds `names`, the site's names of its files (plain -> by content).
+// index.html with its style sheets written into it: one <style> (style.css,
+// then images.css with its addresses made relative to the page and naming the
+// WebP copies), and early.js's askEarly() as the head's first script, minified
+// (a few hundred bytes: too few for a file of its own to pay); and page.js,
+// the page's modules as one minified classic script, deferred: it runs once
+// the page's elements are all there. Its files.js holds `names`, the site's
+// names of its files (plain -> by content).
 function inlinePage(o, site, names) {
   const stage = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-page-'));
   try {
     for (const f of PAGE_JS) fs.copyFileSync(need(path.join(o.page, f)), path.join(stage, f));
     for (const f of MODULE_JS) fs.copyFileSync(need(path.join(o.js, f)), path.join(stage, f));
     fillLine(path.join(stage, 'files.js'), 'const FILES = {};', `const FILES = ${JSON.stringify(names)};`);
-    const script = String(run('esbuild', [path.join(stage, 'main.js'), '--bundle', '--minify', '--format=iife',
-      '--target=es2020', '--legal-comments=none', '--log-level=error'])).trim();
+    fs.writeFileSync(path.join(stage, 'head.js'), "import { askEarly } from './early.js';\naskEarly();\n");
+    const [script, early] = ['main.js', 'head.js'].map((entry) => String(run('esbuild', [path.join(stage, entry), '--bundle',
+      '--minify', '--format=iife', '--target=es2020', '--legal-comments=none', '--log-level=error'])).trim());
     const imagesCss = path.join(site, 'images', 'images.css');
     const css = fs.readFileSync(need(path.join(o.page, 'style.css')), 'utf8') + '\n' +
       fs.readFileSync(need(imagesCss), 'utf8')
@@ -99,14 +105,16 @@ function inlinePage(o, site, names) {
         });
     const style = String(run('esbuild', ['--loader=css', '--minify', '--log-level=error'], css)).trim();
     // Neither may close its element early (esbuild writes "<\/script" in strings already).
-    if (/<\/script|<!--/i.test(script) || /<\/style/i.test(style)) die('a script or style sheet holds a closing tag');
+    if (/<\/script|<!--/i.test(early) || /<\/style/i.test(style)) die('the head\'s script or the style sheet holds a closing tag');
     let html = fs.readFileSync(need(path.join(o.page, 'index.html')), 'utf8');
-    if (!html.includes(STYLE_TAGS) || !html.includes(SCRIPT_TAG)) die('index.html: the style sheets or main.js are not where the build inlines them');
-    // The page's notes to its readers stay in the repo; the head's own script is minified too.
-    html = html.replace(/<!--[\s\S]*?-->\n?/g, '').replace(/<script>([\s\S]*?)<\/script>/g, (m, code) =>
-      `<script>${String(run('esbuild', ['--loader=js', '--minify', '--target=es2020', '--log-level=error'], code)).trim()}</script>`);
+    if (![STYLE_TAGS, SCRIPT_TAG, EARLY_TAG].every((tag) => html.includes(tag)))
+      die('index.html: the style sheets, early.js or main.js are not where the build writes them');
+    // The page's notes to its readers stay in the repo.
+    html = html.replace(/<!--[\s\S]*?-->\n?/g, '');
     // Functions as replacements: "$" in the code is no pattern.
-    html = html.replace(STYLE_TAGS, () => `<style>${style}</style>`).replace(SCRIPT_TAG, () => `<script>${script}</script>`);
+    html = html.replace(EARLY_TAG, () => `<script>${early}</script>`).replace(STYLE_TAGS, () => `<style>${style}</style>`)
+      .replace(SCRIPT_TAG, () => `<script defer src="${PAGE_SCRIPT}"></script>`);
+    fs.writeFileSync(path.join(site, PAGE_SCRIPT), `${script}\n`);
     fs.writeFileSync(path.join(site, 'index.html'), html);
     fs.rmSync(imagesCss);
   } finally {

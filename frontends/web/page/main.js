@@ -101,20 +101,21 @@ function guardCalls(game, stop) {
 
 async function start() {
   const { seed, adsFill } = addressOptions(location.search);
-  // The saved progress loads (and the one-tab rule asks for its lock) while the module compiles.
+  // The page's head asked for the module, the lock and the database (early.js):
+  // the saved progress loads, once the lock is held, while the module compiles.
+  const early = window.triviaEarly;
   let game = null;
-  const progress = openProgress({ onError: (line) => (game ? game.log(line) : console.warn(line)) });
-  const tab = oneTab(progress);
+  const progress = openProgress({ opening: early.database, onError: (line) => (game ? game.log(line) : console.warn(line)) });
+  const tab = oneTab(progress, early);
   const fit = fitLater();
   const reduced = matchMedia('(prefers-reduced-motion: reduce)');
   const renderer = new Renderer($('stage'), { reducedMotion: () => reduced.matches });
   const sound = new Sound({ onError: (line) => console.warn(line) });
   const faces = facesLoaded();
 
-  // Compiled by the page's first script while this one loaded. The marks
-  // time the start's steps (bench/web/start.mjs).
+  // The marks time the start's steps (bench/web/start.mjs).
   performance.mark('trivia-script');
-  const compiled = await window.triviaModule;
+  const compiled = await early.module;
   performance.mark('trivia-compiled');
   game = await openTrivia(compiled, { store: progress.store });
   performance.mark('trivia-instantiated');

@@ -33,42 +33,24 @@
 // transaction: a tab that another has taken over never writes again, even
 // before it has heard of the take-over.
 
+import { META, VALUES, openDatabase, requested } from './early.js';
+
 // Older builds kept each key in localStorage as "trivia.<key>". That progress
 // is carried over once, when the database has none yet, then removed.
 export const PREFIX = 'trivia.';
 
-const DATABASE = 'trivia';
-const VALUES = 'progress';  // key -> the value's text
 const JOURNAL = 'trivia-journal';  // in localStorage: { owner, values } not yet committed
-const META = 'meta';        // "owner": the token of the tab that plays; "carried": localStorage read once
 // An open or a first read that takes longer than this is taken as refused.
 const LOAD_TIMEOUT_MS = 5000;
 
 const strict = { durability: 'strict' };
 const reason = (error) => (error && error.message ? error.message : String(error || 'refused'));
 
-function requested(request) {
-  return new Promise((resolve, reject) => {
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
-
 function committed(tx) {
   return new Promise((resolve, reject) => {
     tx.oncomplete = () => resolve();
     tx.onabort = () => reject(tx.error || new Error('the transaction was aborted'));
   });
-}
-
-function openDatabase(indexedDB) {
-  const request = indexedDB.open(DATABASE, 1);
-  request.onupgradeneeded = () => {
-    request.result.createObjectStore(VALUES);
-    request.result.createObjectStore(META);
-  };
-  // Another tab of an older build holding the database open: this one waits (and times out).
-  return requested(request);
 }
 
 // The "trivia.*" keys of localStorage, bare; none where it cannot be read.
@@ -129,8 +111,9 @@ async function claim(db, token, legacy, journal) {
   return found;
 }
 
+// `opening`: the database's open, as the page's head asked for it (early.js).
 export function openProgress({
-  indexedDB = () => globalThis.indexedDB,
+  opening = openDatabase(),
   localStorage = () => globalThis.localStorage,
   onError = () => {},
   loadTimeout = LOAD_TIMEOUT_MS,
@@ -155,14 +138,6 @@ export function openProgress({
     onError(`storage: ${what}: ${reason(error)}; progress is kept only while the page is open`);
   };
 
-  let opening;
-  try {
-    const factory = indexedDB();  // a SecurityError here where the browser refuses it
-    if (!factory) throw new Error('this browser has no IndexedDB');
-    opening = openDatabase(factory);
-  } catch (error) {
-    opening = Promise.reject(error);
-  }
   opening.then((d) => {
     d.onversionchange = () => d.close();  // a later build upgrading it: it goes on with memory
   }, () => {});

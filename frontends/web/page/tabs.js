@@ -16,19 +16,9 @@
 // the tab that plays over the channel (English until that one answers).
 
 import { panel } from './panel.js';
+import { takeLock, webLocks } from './early.js';
 
-const LOCK = 'trivia-progress';
 const CHANNEL = 'trivia-tabs';
-// How long a starting tab waits for the lock before it says the game plays elsewhere.
-const RELOAD_GRACE_MS = 1500;
-
-function locks() {
-  try {
-    return navigator.locks && typeof navigator.locks.request === 'function' ? navigator.locks : null;
-  } catch {
-    return null;
-  }
-}
 
 const speaking = () => document.documentElement.lang;
 
@@ -37,36 +27,16 @@ function tabPanel(game, why) {
   return panel(document.getElementById('tabs'), game, speaking(), why, 'playHere');
 }
 
-// The tab rule around the progress (storage.js's openProgress). Call at once:
-// the lock is asked for while the module compiles.
-export function oneTab(progress) {
-  const lockManager = locks();
+// The tab rule around the progress (storage.js's openProgress), on the lock
+// the page's head asked for (early.js's { lock, onStolen }).
+export function oneTab(progress, { lock: first, onStolen }) {
+  const lockManager = webLocks();
   let playing = false;      // this tab's game has the progress
   let stopped = false;
   let stopGame = () => {};
   let game = null;          // the module, for the panel's words
   let waiting = null;       // the panel of a tab that does not play
 
-  // Resolves true once held (the lock then stays until the page goes),
-  // false when another tab holds it past `options.signal`.
-  const take = (options) => new Promise((granted) => {
-    let held = false;
-    lockManager.request(LOCK, options, () => {
-      held = true;
-      granted(true);
-      // Held for the page's life, and let go as it goes (a reload, another
-      // address), so the page after it in this tab finds it free.
-      return new Promise((letGo) => addEventListener('pagehide', letGo, { once: true }));
-    }).catch(() => {
-      if (held) playingElsewhere();  // stolen
-      else if (options.signal && options.signal.aborted) granted(false);  // another tab kept it
-      else granted(true);  // refused, as with site data blocked: each tab then plays from memory alone
-    });
-  });
-  // A reload (or a new address in the same tab) may ask for the lock before
-  // the page it replaces has let it go: that page is going, so this one waits
-  // a little before it says that another tab plays.
-  const first = lockManager ? take({ signal: AbortSignal.timeout(RELOAD_GRACE_MS) }) : Promise.resolve(true);
   // Back from the browser's page cache, the lock it let go may be another tab's now: start again.
   addEventListener('pageshow', (event) => event.persisted && location.reload());
   // Held: the progress loads at once, while the module still compiles.
@@ -97,12 +67,14 @@ export function oneTab(progress) {
     if (offered) return;
     offered = true;
     tabPanel(game, 'takenElsewhere').pressed.then(async () => {
-      if (lockManager) await take({ steal: true });
+      if (lockManager) await steal();
       // This tab's game holds what it had when it stopped: the stored values are newer.
       location.reload();
     });
   }
   progress.onTaken(playingElsewhere);
+  onStolen(playingElsewhere);
+  const steal = () => takeLock(lockManager, { steal: true }, playingElsewhere);
 
   return {
     // Resolves once this tab plays on the loaded progress; until then, if
@@ -120,7 +92,7 @@ export function oneTab(progress) {
         if (channel) channel.postMessage({ asking: true });
         await waiting.pressed;
         waiting = null;
-        await take({ steal: true });
+        await steal();
       }
       if (stopped) return never();
       await progress.load();

@@ -488,22 +488,41 @@ TEST(WebModule, StartAndCommandsAnswerAsTheExportsSay) {
   EXPECT_FALSE(page.module.tapPath("Canvas/Nowhere"));
 }
 
-TEST(WebModule, BrokenSceneStopsTheStartWithItsMessage) {
+// The module's scenes were checked when it was built; the first is parsed at
+// start, each other one at its first load.
+std::vector<eng::SceneText> withBroken(const std::string& file) {
   auto scenes = shippedScenes();
   for (auto& s : scenes)
-    if (s.file.ends_with("/2_levels.json")) s.text = "{\"name\": \"Levels\", \"objects\": 3}";
-  web::Module module(std::move(scenes), {[](std::string_view) { return std::nullopt; }, [](auto, auto) { return true; }});
+    if (s.file.ends_with("/" + file)) s.text = "{\"name\": \"Broken\", \"objects\": 3}";
+  return scenes;
+}
+
+TEST(WebModule, BrokenFirstSceneStopsTheStartWithItsMessage) {
+  web::Module module(withBroken("0_menu.json"), {[](std::string_view) { return std::nullopt; }, [](auto, auto) { return true; }});
   module.hostLog("store: a note from the host");
   std::string error;
   web::StartOptions o;
   o.logToStderr = false;
   EXPECT_FALSE(module.start(o, error));
-  EXPECT_EQ(error, "content/scenes/2_levels.json: (scene): objects: expected a list of objects");
+  EXPECT_EQ(error, "content/scenes/0_menu.json: (scene): objects: expected a list of objects");
   EXPECT_FALSE(module.started());
   std::string out;
   EXPECT_EQ(module.command("scene", out), web::Module::Error);
   EXPECT_EQ(module.frames(10), 0);
   EXPECT_EQ(module.changes(), "{}");
+}
+
+// Only a build that skipped the check could hold one: the game stops at the
+// scene's first load, with the loader's message, rather than play on without it.
+TEST(WebModuleDeathTest, BrokenLaterSceneStopsTheGameAtItsFirstLoad) {
+  web::Module module(withBroken("2_levels.json"), {[](std::string_view) { return std::nullopt; }, [](auto, auto) { return true; }});
+  std::string error;
+  web::StartOptions o;
+  o.logToStderr = false;
+  ASSERT_TRUE(module.start(o, error)) << error;
+  std::string out;
+  EXPECT_EQ(module.command("load 1", out), web::Module::Ok);
+  EXPECT_DEATH(module.command("load 2", out), "content/scenes/2_levels.json: \\(scene\\): objects: expected a list of objects");
 }
 
 TEST(WebModule, HostLinesComeFirstInTheLog) {
