@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { launch, openGame, tap, waitFor, tapUntilAdvert, SITE } from './harness.mjs';
+import { launch, openGame, tap, waitFor, tapUntilAdvert, siteName, SITE } from './harness.mjs';
 import { openTrivia } from '../../frontends/web/js/trivia.js';
 
 let browser;
@@ -17,7 +17,7 @@ after(async () => {
 });
 
 test("the advert's parts stand where the module's table puts them", async () => {
-  const game = await openTrivia(fs.readFileSync(path.join(SITE, 'trivia.wasm')));
+  const game = await openTrivia(fs.readFileSync(path.join(SITE, siteName('trivia.wasm'))));
   const { parts } = game.advertPicture();
   assert.ok(parts.length > 5, 'a table of parts');
 

@@ -150,10 +150,11 @@ async function start() {
   loop = new FrameLoop(game, () => view.draw(), (paused) => sound.pause(paused));
   const end = guardCalls(game, () => loop.stop());
   tab.onStop(stopForGood);
-  watchTurn({ game, loop, language: () => document.documentElement.lang });
 
   fit();
   view.draw();
+  // After the first picture, which gives the page the player's language.
+  watchTurn({ game, loop, language: () => document.documentElement.lang });
   performance.mark('trivia-drawn');
   $('loading').hidden = true;
   loop.start();
