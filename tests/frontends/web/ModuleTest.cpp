@@ -89,6 +89,15 @@ struct Page {
   int gold() { return module.host()->store().read("altin"); }
 };
 
+// A shown object's node as the change list writes it, read back.
+json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y, int dil) {
+  web::NodeView view;
+  web::viewNode(view, o, order, x, y, dil);
+  std::string text;
+  web::writeNode(text, view, o.path(), parent);
+  return json::parse(text);
+}
+
 // What the page holds after patching must be what a whole look would give.
 void expectSameAsShown(Page& page) {
   std::map<std::string, json> shown;
@@ -97,7 +106,7 @@ void expectSameAsShown(Page& page) {
   eng::forEachShown(page.module.host()->engine(), [&](const eng::Object& o, const eng::Rect& r) {
     const std::string parent = o.parent() ? o.parent()->path() : "";
     const int n = o.parent() ? order[o.parent()]++ : roots++;
-    shown[o.path()] = web::describeNode(o, parent, n, r.x, r.y, page.module.host()->store().read("dil"));
+    shown[o.path()] = describeNode(o, parent, n, r.x, r.y, page.module.host()->store().read("dil"));
   });
   EXPECT_EQ(page.nodes, shown);
 }
