@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/BackControl.h"
 #include "engine/ui/FrontWords.h"
+#include "engine/ui/Keyframes.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Spoken.h"
 #include "frontends/driver/JsonText.h"
@@ -73,6 +74,14 @@ void writeFigures(driver::JsonText& j, const NodeView::Figures& f) {
 }  // namespace
 
 
+const eng::Keyframes* pageMotion(const eng::Object& o) {
+  if (!o.image() || o.text() || o.button()) return nullptr;
+  for (auto& c : o.children())
+    if (c->activeSelf()) return nullptr;
+  const eng::Keyframes* k = o.component<eng::Keyframes>();
+  return k && k->moving() ? k : nullptr;
+}
+
 void viewNode(NodeView& v, const eng::Object& o, int order, float x, float y, int dil) {
   // Each string is assigned over the one held, or cleared: it keeps its room.
   v.order = order;
@@ -104,6 +113,19 @@ void viewNode(NodeView& v, const eng::Object& o, int order, float x, float y, in
   v.interactable = button && button->interactable;
   v.label.clear();
   if (button) appendLabel(o, dil, v.label);
+  const eng::Keyframes* k = pageMotion(o);
+  v.motion = k != nullptr;
+  if (k) {
+    const eng::Rect& from = k->authored();
+    v.rect = {{{x - o.rect.x + from.x}, {y - o.rect.y + from.y}, {from.w}, {from.h}}};
+    v.imageColor[3] = {k->authoredImageAlpha()};
+    v.times = k->times(), v.xs = k->xs(), v.ys = k->ys(), v.scales = k->scales(), v.alphas = k->alphas();
+    v.duration = {k->duration()}, v.loops = k->loops();
+    v.running = !k->engine().paused(), v.at = {k->time()};
+  } else {
+    v.times.clear(), v.xs.clear(), v.ys.clear(), v.scales.clear(), v.alphas.clear();
+    v.duration = {}, v.loops = false, v.running = false, v.at = {};
+  }
 }
 
 void writeNode(std::string& out, const NodeView& v, const std::string& path, const std::string& parent) {
@@ -119,6 +141,20 @@ void writeNode(std::string& out, const NodeView& v, const std::string& path, con
     j.close();
   } else {
     j.null();
+  }
+  if (v.motion) {
+    const auto track = [&](const char* name, const std::vector<float>& values) {
+      j.key(name).list(values, [&](float f) { j.value(rounded(f)); });
+    };
+    j.key("motion").open();
+    track("alpha", v.alphas);
+    j.key("at").value(rounded(v.at.v)).key("duration").value(rounded(v.duration.v));
+    j.key("loop").value(v.loops).key("running").value(v.running);
+    track("scale", v.scales);
+    track("times", v.times);
+    track("x", v.xs);
+    track("y", v.ys);
+    j.close();
   }
   j.key("order").value(v.order).key("parent");
   if (parent.empty()) j.null();

@@ -14,6 +14,7 @@
 
 namespace eng {
 class Engine;
+class Keyframes;
 class Object;
 }  // namespace eng
 
@@ -26,6 +27,13 @@ struct Figure {
   float v = 0;
   // Mostly a figure is as it was; the rounding is for those that moved.
   bool operator==(const Figure& other) const { return v == other.v || driver::rounded(v) == driver::rounded(other.v); }
+};
+
+// A phase of a motion: a clock, so a later look at the same motion is the
+// same motion whatever its phase; a listing tells the phase as of its look.
+struct Phase {
+  float v = 0;
+  bool operator==(const Phase&) const { return true; }
 };
 
 // One shown object as the page draws it: every value its node's JSON holds
@@ -52,9 +60,23 @@ struct NodeView {
   bool button = false;
   bool interactable = false;
   std::string label;
+  // A Keyframes animation the page plays itself (pageMotion): `rect` and the
+  // image's colour are then where its tracks start from, as authored.
+  bool motion = false;
+  std::vector<float> times, xs, ys, scales, alphas;
+  Figure duration;
+  bool loops = false;
+  bool running = false;  // false while game time stands still (an advert shows)
+  Phase at;              // seconds into the cycle
 
   bool operator==(const NodeView&) const = default;
 };
+
+// The Keyframes of `object` that the page plays itself, on its compositor,
+// rather than drawing each frame's rect: a moving one on an image alone (no
+// text, no button, no shown child), which a transform and an opacity draw as
+// the engine does. nullptr for any other object.
+const eng::Keyframes* pageMotion(const eng::Object& object);
 
 // What `object`, shown at (x, y) on the canvas as its parent's `order`th
 // shown child, draws; `dil`: the stored language, for the names a screen

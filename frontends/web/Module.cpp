@@ -7,6 +7,7 @@
 
 #include "engine/ads/AdvertWords.h"
 #include "engine/ui/FrontWords.h"
+#include "engine/ui/Keyframes.h"
 #include "engine/ui/Keys.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SaveNotice.h"
@@ -190,6 +191,15 @@ std::string Module::pageWords(int dil) {
   j.open().key("openElsewhere").value(w.openElsewhere).key("playHere").value(w.playHere);
   j.key("takenElsewhere").value(w.takenElsewhere).close();
   return text;
+}
+
+double Module::wake() const {
+  if (!host_) return eng::Component::kForever;
+  // The motions the page plays itself change nothing it has to be told.
+  return host_->engine().idleFor([](const eng::Component& c) {
+    const auto* k = dynamic_cast<const eng::Keyframes*>(&c);
+    return k && pageMotion(k->object()) == k;
+  });
 }
 
 std::string Module::changes() {

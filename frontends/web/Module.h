@@ -55,6 +55,7 @@ class Module {
   bool key(char32_t key);
   void pause(bool paused) { paused_ = paused; }
   std::string changes();               // the JSON text described in Exports.h; "" when nothing is new
+  double wake() const;                 // trivia_wake: game seconds the page may sleep
   static std::string pageWords(int dil);  // trivia_words's JSON text
 
   eng::Host* host() { return host_.get(); }
