@@ -188,11 +188,12 @@ export async function focusIs(page, path, timeout = 15000) {
   await page.waitForFunction((p) => document.activeElement?.dataset.path === p, path, { timeout });
 }
 
-// Waits until the page has run `n` more frames of game time: long enough for
+// Waits until `n` more frames of game time have passed, run or slept
+// through (a page that sleeps has nothing due in them): long enough for
 // anything a step started to have shown, whatever the machine's speed.
 export async function framesPass(page, n) {
-  const from = await page.evaluate(() => window.trivia.framesRun);
-  await page.waitForFunction(([f, k]) => window.trivia.framesRun >= f + k, [from, n], { timeout: 30000 });
+  const from = await page.evaluate(() => window.trivia.clock);
+  await page.waitForFunction(([f, k]) => window.trivia.clock >= f + k / 60 - 1e-9, [from, n], { timeout: 30000, polling: 20 });
 }
 
 // The draws of the level game, from its log: "<index> bu sayı eklendi".
