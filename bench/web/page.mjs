@@ -12,6 +12,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, openGame, tap, waitFor, sel, until, drawnIndices, correctLetter, afterAnswer, SITE } from '../../tests/web/harness.mjs';
 import { measureTap, nextQuestion } from './tap.mjs';
+import { idleRows } from './idle.mjs';
 
 const loads = Number(process.argv[3] || 9);
 const site = path.resolve(process.argv[2] || SITE);
@@ -171,6 +172,7 @@ await firstStart();
 await tapToColour();
 await storeWrites();
 await domWork();
+await idleRows({ loads: Math.min(loads, 5), row });
 
 const widths = [0, 1, 2, 3].map((i) => Math.max(...rows.map((r) => r[i].length), ['measure', 'value', 'target', ''][i].length));
 const line = (r) => `| ${r.map((c, i) => c.padEnd(widths[i])).join(' | ')} |`;
