@@ -95,6 +95,21 @@ test('the pulse goes on into the mode choice, stops with the emblem in the level
     await page.evaluate((s) => { window.pulseSeen = document.querySelector(s).getAnimations()[0]; }, sel('Animasyon'));
     assert.equal((await pulse(page)).state, 'running');
 
+    // Asleep, the game's clock stands; an input (a key that is not the
+    // game's) first runs the time slept through, and the game's pulse is
+    // then where the page's is. Two seconds cut to the 1/3 s of a stall
+    // would leave them 1.5 s of the 3.2 s cycle apart.
+    await asleep(page);
+    assert.equal(await requestsOver(page, 2), 0);
+    await page.keyboard.press('x');
+    const [game, shown] = await page.evaluate((s) => {
+      const line = window.trivia.command('field Animasyon:Keyframes time');
+      const timing = document.querySelector(s).getAnimations()[0].effect.getComputedTiming();
+      return [parseFloat(line), timing.progress * timing.duration / 1000];
+    }, sel('Animasyon'));
+    const apart = Math.abs(game - shown);
+    assert.ok(Math.min(apart, 3.2 - apart) < 0.25, `the game's pulse at ${game} s, the page's at ${shown} s`);
+
     // The emblem travels on into the mode choice: the same animation runs on.
     await tap(page, 'Canvas/Play');
     await waitFor(page, 'Canvas/Levels');

@@ -61,12 +61,21 @@ export class FrameLoop {
       this.tick(performance.now());
     };
     // An input lands at the game time it was made: a sleeping page first
-    // runs the time it slept through (a tap may start something timed).
+    // runs the time it slept through (a tap may start something timed), and
+    // then sleeps on for what the module says now, whether or not
+    // afterInput follows (a key that is not the game's runs nothing).
     for (const name of ['tap', 'tapPath', 'back', 'key']) {
       const input = game[name];
       game[name] = (...args) => {
-        if (this.asleep && !this.hidden) this.run(performance.now());
-        return input(...args);
+        const slept = this.asleep && !this.hidden && !this.stopped;
+        if (slept) {
+          clearTimeout(this.timer);
+          this.timer = 0;
+          this.run(performance.now());
+        }
+        const result = input(...args);
+        if (slept) this.schedule();
+        return result;
       };
     }
   }
@@ -92,6 +101,7 @@ export class FrameLoop {
 
   setHidden(hidden) {
     if (this.stopped) return;  // a game that ended stays paused, its music too
+    if (hidden && this.asleep) this.run(performance.now());  // the time slept through ran before the page went
     this.hidden = hidden;
     this.game.pause(hidden);
     this.hide(hidden);
