@@ -4,22 +4,14 @@
 // reduced motion, and the animation frames the page asked for meanwhile.
 // Fresh loads, the two alternating; each is measured once the page sleeps.
 
-import { launch, openGame } from '../../tests/web/harness.mjs';
+import { launch, openGame, countFrameRequests } from '../../tests/web/harness.mjs';
 
 const SPAN_MS = 10000;
 
 async function idleOnce(reducedMotion) {
   const b = await launch({ reducedMotion, viewport: { width: 390, height: 844 } });
   try {
-    await b.context.addInitScript(() => {
-      if (!localStorage.getItem('trivia.dil')) localStorage.setItem('trivia.dil', '2');
-      const ask = window.requestAnimationFrame.bind(window);
-      window.frameRequests = 0;
-      window.requestAnimationFrame = (fn) => {
-        ++window.frameRequests;
-        return ask(fn);
-      };
-    });
+    await countFrameRequests(b.context);
     const page = await openGame(b.context, b.url);
     await page.waitForFunction(() => window.trivia && window.trivia.asleep, null, { polling: 50, timeout: 30000 });
     const cdp = await page.context().newCDPSession(page);

@@ -37,8 +37,9 @@ struct Phase {
 };
 
 // One shown object as the page draws it: every value its node's JSON holds
-// but its path and parent. Two views are equal exactly when their JSON is,
-// so a node is listed again exactly when the page would draw it otherwise.
+// but its path and parent. Two views are equal exactly when their JSON is
+// (but for a motion's phase, which runs on), so a node is listed again
+// exactly when the page would draw it otherwise.
 // A part the object lacks is false and its values are left empty.
 struct NodeView {
   using Figures = std::array<Figure, 4>;

@@ -188,6 +188,21 @@ export async function focusIs(page, path, timeout = 15000) {
   await page.waitForFunction((p) => document.activeElement?.dataset.path === p, path, { timeout });
 }
 
+// Counts the page's requests for an animation frame in window.frameRequests,
+// from before its first script; with `menu`, the language is chosen, so a
+// fresh start shows the menu.
+export async function countFrameRequests(context, { menu = true } = {}) {
+  await context.addInitScript((chosen) => {
+    if (chosen && !localStorage.getItem('trivia.dil')) localStorage.setItem('trivia.dil', '2');
+    const ask = window.requestAnimationFrame.bind(window);
+    window.frameRequests = 0;
+    window.requestAnimationFrame = (fn) => {
+      ++window.frameRequests;
+      return ask(fn);
+    };
+  }, menu);
+}
+
 // Waits until `n` more frames of game time have passed, run or slept
 // through (a page that sleeps has nothing due in them): long enough for
 // anything a step started to have shown, whatever the machine's speed.

@@ -11,20 +11,11 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, tap, waitFor, sel, colourOf, colourBecomes } from './harness.mjs';
+import { launch, openGame, tap, waitFor, sel, colourOf, colourBecomes, countFrameRequests } from './harness.mjs';
 
-// Counts the page's requests for an animation frame; the language is chosen.
 async function launchCounting(options) {
   const browser = await launch(options);
-  await browser.context.addInitScript(() => {
-    if (!localStorage.getItem('trivia.dil')) localStorage.setItem('trivia.dil', '2');
-    const ask = window.requestAnimationFrame.bind(window);
-    window.frameRequests = 0;
-    window.requestAnimationFrame = (fn) => {
-      ++window.frameRequests;
-      return ask(fn);
-    };
-  });
+  await countFrameRequests(browser.context);
   return browser;
 }
 
