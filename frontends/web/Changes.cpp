@@ -235,12 +235,12 @@ void TreeChanges::visit(const eng::Object& o, float x, float y, int up, int& roo
     n.path.swap(b.path);
     std::swap(n.drawn, b.drawn);
   }
-  viewNode(view_, o, order, r.x, r.y, dil_);
-  if (k < 0 || !(n.drawn == view_)) {
+  viewNode(*view_, o, order, r.x, r.y, dil_);
+  if (k < 0 || !(*n.drawn == *view_)) {
     std::swap(n.drawn, view_);
     diff.nodes += diff.nodes.size() > 1 ? "," : "";
-    writeNode(diff.nodes, n.drawn, n.path, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string());
-    diff.buttons = diff.buttons || n.drawn.button;
+    writeNode(diff.nodes, *n.drawn, n.path, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string());
+    diff.buttons = diff.buttons || n.drawn->button;
   }
   for (auto& c : o.children()) visit(*c, r.x, r.y, index, roots, diff);
 }
@@ -265,7 +265,7 @@ TreeChanges::Diff TreeChanges::next(const eng::Engine& engine, int dil) {
         // In path order, as the page always had them; the list is short.
         std::string& path = last_[i].path;
         diff.removed.insert(std::lower_bound(diff.removed.begin(), diff.removed.end(), path), std::move(path));
-        diff.buttons = diff.buttons || last_[i].drawn.button;
+        diff.buttons = diff.buttons || last_[i].drawn->button;
       }
   }
   diff.nodes += ']';

@@ -5,6 +5,7 @@
 // or gone is listed as removed.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,9 @@ class TreeChanges {
     int children = 0;  // shown children visited so far
     int before = -1;   // the node of the last look with the same path, -1 for none
     std::string path;
-    NodeView drawn;  // as of that look
+    // As of that look; held apart, so that handing it from look to look
+    // moves a pointer, not the view's strings and lists.
+    std::unique_ptr<NodeView> drawn = std::make_unique<NodeView>();
   };
   void visit(const eng::Object& object, float x, float y, int up, int& roots, Diff& diff);
   int lastLook(const eng::Object& object, int index, int up);  // -1 when the path is new
@@ -122,7 +125,7 @@ class TreeChanges {
   std::size_t nowCount_ = 0, lastCount_ = 0;
   std::vector<unsigned char> taken_;  // per node of the last look: matched in this one
   int shift_ = 0;       // where the last match was found, against its index now
-  NodeView view_;       // the object being visited as it is now, compared with the last
+  std::unique_ptr<NodeView> view_ = std::make_unique<NodeView>();  // the object visited, as it is now
   bool first_ = true;
   int dil_ = 0;  // the language of this look's names
 };
