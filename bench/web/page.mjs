@@ -16,6 +16,7 @@ import { launch, openGame, tap, waitFor, sel, until, drawnIndices, correctLetter
 import { measureTap, measureColourTap, nextQuestion } from './tap.mjs';
 import { AS_A_PLAYER, FLOOR, visit } from './floor.mjs';
 import { siteFile } from '../../tools/web/names.mjs';
+import { idleRows } from './idle.mjs';
 
 const loads = Number(process.argv[3] || 9);
 const site = path.resolve(process.argv[2] || SITE);
@@ -201,6 +202,7 @@ await firstStart();
 await tapToColour();
 await storeWrites();
 await domWork();
+await idleRows({ loads: Math.min(loads, 5), row });
 
 const widths = [0, 1, 2, 3].map((i) => Math.max(...rows.map((r) => r[i].length), ['measure', 'value', 'target', ''][i].length));
 const line = (r) => `| ${r.map((c, i) => c.padEnd(widths[i])).join(' | ')} |`;

@@ -136,6 +136,7 @@ class Sdk {
     if (!(clock_ + kClockTolerance < nextLoadDone_)) completeLoads();
   }
   Ad* showing() const { return onScreen_; }  // the advert on screen, or nullptr
+  double nextAnswerIn() const { return nextLoadDone_ - clock_; }  // seconds; infinity while no load is under way
   void finishShowing(bool watchedToEnd);    // closes it; a rewarded one watched to the end earns
   // The notification pump: returns once every raised notification was
   // delivered (waits for the SDK's thread, or, thread-free, calls the handlers).

@@ -14,6 +14,7 @@
 // hidden panel is ready (localised, wired) before it is first shown.
 // A component reaches every service through engine(): there are no globals.
 
+#include <limits>
 #include <string_view>
 
 namespace eng {
@@ -30,6 +31,15 @@ class Component {
   virtual void sceneStart() {}
   virtual void frame() {}
   virtual void tapped() {}
+
+  // How long, in game seconds, frame() would change nothing if nothing else
+  // happened meanwhile (no input, no delayed call, no advert's news, no other
+  // component's change): 0 when the next frame may change something, as for
+  // any component that steps and does not say otherwise; kForever when its
+  // frame only answers what others change. A front end with nothing to draw
+  // sleeps that long (Engine::idleFor).
+  virtual double idleFor() const { return 0; }
+  static constexpr double kForever = std::numeric_limits<double>::infinity();
 
   Object& object() const { return *object_; }
   Engine& engine() const { return *engine_; }

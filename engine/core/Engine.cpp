@@ -145,6 +145,19 @@ void Engine::collectStepping() {
   for (auto& r : roots_) visit(*r);
 }
 
+double Engine::idleFor(const std::function<bool(const Component&)>& drawnElsewhere) const {
+  if (paused() || requested_ >= 0 || destroyPending_ || mainThread_.pending()) return 0;
+  double idle = Component::kForever;
+  for (const Call& c : calls_) idle = std::min(idle, c.due - time_);
+  if (services_.ads) idle = std::min(idle, ads().nextAnswerIn());
+  for (const Step& s : stepping_) {
+    if (idle <= 0) break;
+    if (!s.component->object().activeInHierarchy() || (drawnElsewhere && drawnElsewhere(*s.component))) continue;
+    idle = std::min(idle, s.component->idleFor());
+  }
+  return std::max(idle, 0.0);
+}
+
 void Engine::invoke(Component& component, std::string_view method, double seconds) {
   const MethodInfo* m = component.type().method(method);
   if (!m) {

@@ -89,6 +89,13 @@ class Engine {
   void frame(double seconds, const FrameInput& input, const std::function<void()>& draw) {
     run(seconds, input, draw ? &draw : nullptr);
   }
+  // Game seconds for which frames without input would change nothing (after
+  // a frame, between frames): the least of the shown stepping components'
+  // idleFor() (those `drawnElsewhere` names are left out: the front end draws
+  // their changes itself), the next delayed call and the advert network's
+  // next answer; 0 while an advert covers the screen or work waits;
+  // Component::kForever when nothing is timed.
+  double idleFor(const std::function<bool(const Component&)>& drawnElsewhere = nullptr) const;
   double delta() const { return delta_; }   // game seconds of the current frame
   double time() const { return time_; }     // game seconds since start
   bool backKeyDown() const { return back_; }

@@ -17,6 +17,7 @@ class MainThreadQueue {
     work_.push_back(std::move(work));
     pending_.store(true, std::memory_order_release);
   }
+  bool pending() const { return pending_.load(std::memory_order_acquire); }  // work waits for the next drain
   void drain() {  // main thread; work posted by this work runs at the next drain
     // Nearly every frame finds nothing posted: it looks without the lock.
     if (pending_.load(std::memory_order_acquire)) drainPosted();

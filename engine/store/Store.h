@@ -86,6 +86,8 @@ class StoreWatch {
     seen_ = store.writes_;  // 0 for a store that does not count
     return true;
   }
+  // Whether changed() would say so now (without taking the look).
+  bool wouldChange(const Store& store) const { return !(looked_ && store.counts_ && store.writes_ == seen_); }
 
  private:
   bool looked_ = false;

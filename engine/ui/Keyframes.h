@@ -28,7 +28,24 @@ class Keyframes : public Component {
   void created() override;
   void frame() override;
 
+  double idleFor() const override { return moving() ? 0 : kForever; }
+
   float time() const { return time_; }  // seconds into the current cycle
+
+  // For a front end that plays the animation itself (the web page, on its
+  // compositor): whether it still moves (valid, and looping or not at its
+  // end), the authored place and opacities the tracks start from, and the
+  // tracks as the scene set them (an empty track is left as authored).
+  bool moving() const { return valid_ && (loop_ ? duration_ > 0 : time_ < duration_); }
+  const Rect& authored() const { return base_; }
+  float authoredImageAlpha() const { return imageAlpha_; }
+  const std::vector<float>& times() const { return times_; }
+  const std::vector<float>& xs() const { return x_; }
+  const std::vector<float>& ys() const { return y_; }
+  const std::vector<float>& scales() const { return scale_; }
+  const std::vector<float>& alphas() const { return alpha_; }
+  float duration() const { return duration_; }
+  bool loops() const { return loop_; }
 
  private:
   bool check();

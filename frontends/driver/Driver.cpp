@@ -15,6 +15,7 @@
 #include "engine/Host.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/ui/Keys.h"
+#include "frontends/driver/JsonText.h"
 
 namespace driver {
 
@@ -27,8 +28,6 @@ std::string number(double v) {
   std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
 }
-
-double rounded(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
 
 template <class T>
 bool parse(std::string_view s, T& out) {

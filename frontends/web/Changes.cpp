@@ -1,19 +1,18 @@
 #include "frontends/web/Changes.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/BackControl.h"
 #include "engine/ui/FrontWords.h"
+#include "engine/ui/Keyframes.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Spoken.h"
+#include "frontends/driver/JsonText.h"
 
 namespace web {
 
 namespace {
-
-double rounded(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
 
 const char* alignName(eng::Align a) {
   switch (a) {
@@ -64,95 +63,117 @@ std::string buttonLabel(const eng::Object& o, eng::Language language) {
 
 namespace {
 
-// Writes a node's JSON text straight into the change list, in the key order
-// nlohmann::json would give it; strings and numbers go through the library's
-// own writer, so they read back exactly as a dumped json would.
-class Writer {
- public:
-  explicit Writer(std::string& out) : out_(out) {}
-  Writer& key(const char* k) {
-    out_ += first_ ? "" : ",";
-    first_ = false;
-    out_ += '"';
-    out_ += k;
-    out_ += "\":";
-    return *this;
-  }
-  void value(const nlohmann::json& v) { out_ += v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
-  void num(float v) { value(rounded(v)); }
-  void colour(const eng::Color& c) {
-    out_ += '[';
-    num(c.r), out_ += ',', num(c.g), out_ += ',', num(c.b), out_ += ',', num(c.a);
-    out_ += ']';
-  }
-  void open() { out_ += '{', first_ = true; }
-  void close() { out_ += '}', first_ = false; }
-  void null() { out_ += "null"; }
+using driver::rounded;
 
- private:
-  std::string& out_;
-  bool first_ = true;
-};
+void setColour(NodeView::Figures& out, const eng::Color& c) { out = {{{c.r}, {c.g}, {c.b}, {c.a}}}; }
+
+void writeFigures(driver::JsonText& j, const NodeView::Figures& f) {
+  j.list(f, [&](Figure x) { j.value(rounded(x.v)); });
+}
 
 }  // namespace
 
-void writeNode(std::string& out, const eng::Object& o, const std::string& parent, int order, float x, float y,
-               eng::Language language) {
-  Writer w(out);
-  w.open();
-  if (const eng::Button* b = o.button()) {
-    w.key("button").open();
-    w.key("interactable").value(b->interactable);
-    w.key("label").value(buttonLabel(o, language));
-    w.close();
-  } else {
-    w.key("button").null();
-  }
-  if (const eng::Image* i = o.image()) {
-    w.key("image").open();
-    w.key("asset").value(i->asset);
-    w.key("color").colour(i->color);
-    w.close();
-  } else {
-    w.key("image").null();
-  }
-  w.key("order").value(order);
-  if (parent.empty()) w.key("parent").null();
-  else w.key("parent").value(parent);
-  w.key("path").value(parent.empty() ? o.name() : parent + "/" + o.name());
-  w.key("rect");
-  out += '[';
-  w.num(x), out += ',', w.num(y), out += ',', w.num(o.rect.w), out += ',', w.num(o.rect.h);
-  out += ']';
-  if (const eng::Text* t = o.text()) {
-    w.key("text").open();
-    w.key("align").value(alignName(t->align));
-    w.key("bold").value(t->bold);
-    w.key("color").colour(t->color);
-    const eng::Spoken* spoken = o.component<eng::Spoken>();
-    if (spoken && spoken->as == eng::SpokenAs::Heading) w.key("heading").value(true);
-    w.key("size").num(t->size);
-    if (auto said = eng::spokenText(o, t->text, language)) w.key("spoken").value(*said);
-    w.key("text").value(t->text);
-    w.close();
-  } else {
-    w.key("text").null();
-  }
-  w.close();
+
+const eng::Keyframes* pageMotion(const eng::Object& o) {
+  if (!o.image() || o.text() || o.button()) return nullptr;
+  for (auto& c : o.children())
+    if (c->activeSelf()) return nullptr;
+  const eng::Keyframes* k = o.component<eng::Keyframes>();
+  return k && k->moving() ? k : nullptr;
 }
 
-nlohmann::json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y,
-                            eng::Language language) {
-  std::string text;
-  writeNode(text, o, parent, order, x, y, language);
-  return nlohmann::json::parse(text);
+void viewNode(NodeView& v, const eng::Object& o, int order, float x, float y, eng::Language language) {
+  // Each string is assigned over the one held, or cleared: it keeps its room.
+  v.order = order;
+  v.rect = {{{x}, {y}, {o.rect.w}, {o.rect.h}}};
+  const eng::Image* image = o.image();
+  v.image = image != nullptr;
+  if (image) v.asset = image->asset, setColour(v.imageColor, image->color);
+  else v.asset.clear(), v.imageColor = {};
+  const eng::Text* text = o.text();
+  v.text = text != nullptr;
+  const eng::Spoken* spoken = text ? o.component<eng::Spoken>() : nullptr;
+  v.heading = spoken && spoken->as == eng::SpokenAs::Heading;
+  v.spoken = false;
+  v.said.clear();
+  if (text) {
+    v.words = text->text, v.size = {text->size}, setColour(v.textColor, text->color);
+    v.align = text->align, v.bold = text->bold;
+    if (spoken && spoken->as != eng::SpokenAs::Heading) {
+      auto said = eng::spokenText(o, text->text, language);
+      v.spoken = said.has_value();
+      if (said) v.said = std::move(*said);
+    }
+  } else {
+    v.words.clear(), v.size = {}, v.textColor = {};
+    v.align = eng::Align::Centre, v.bold = false;
+  }
+  const eng::Button* button = o.button();
+  v.button = button != nullptr;
+  v.interactable = button && button->interactable;
+  v.label.clear();
+  if (button) appendLabel(o, language, v.label);
+  const eng::Keyframes* k = pageMotion(o);
+  v.motion = k != nullptr;
+  if (k) {
+    const eng::Rect& from = k->authored();
+    v.rect = {{{x - o.rect.x + from.x}, {y - o.rect.y + from.y}, {from.w}, {from.h}}};
+    v.imageColor[3] = {k->authoredImageAlpha()};
+    v.times = k->times(), v.xs = k->xs(), v.ys = k->ys(), v.scales = k->scales(), v.alphas = k->alphas();
+    v.duration = {k->duration()}, v.loops = k->loops();
+    v.running = !k->engine().paused(), v.at = {k->time()};
+  } else {
+    v.times.clear(), v.xs.clear(), v.ys.clear(), v.scales.clear(), v.alphas.clear();
+    v.duration = {}, v.loops = false, v.running = false, v.at = {};
+  }
 }
 
-namespace {
-
-bool sameRect(const eng::Rect& a, const eng::Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
-}  // namespace
+void writeNode(std::string& out, const NodeView& v, const std::string& path, const std::string& parent) {
+  // The members in the order of a dumped nlohmann::json: sorted by key.
+  driver::JsonText j(out);
+  j.open().key("button");
+  if (v.button) j.open().key("interactable").value(v.interactable).key("label").value(v.label).close();
+  else j.null();
+  j.key("image");
+  if (v.image) {
+    j.open().key("asset").value(v.asset).key("color");
+    writeFigures(j, v.imageColor);
+    j.close();
+  } else {
+    j.null();
+  }
+  if (v.motion) {
+    const auto track = [&](const char* name, const std::vector<float>& values) {
+      j.key(name).list(values, [&](float f) { j.value(rounded(f)); });
+    };
+    j.key("motion").open();
+    track("alpha", v.alphas);
+    j.key("at").value(rounded(v.at.v)).key("duration").value(rounded(v.duration.v));
+    j.key("loop").value(v.loops).key("running").value(v.running);
+    track("scale", v.scales);
+    track("times", v.times);
+    track("x", v.xs);
+    track("y", v.ys);
+    j.close();
+  }
+  j.key("order").value(v.order).key("parent");
+  if (parent.empty()) j.null();
+  else j.value(parent);
+  j.key("path").value(path).key("rect");
+  writeFigures(j, v.rect);
+  j.key("text");
+  if (v.text) {
+    j.open().key("align").value(alignName(v.align)).key("bold").value(v.bold).key("color");
+    writeFigures(j, v.textColor);
+    if (v.heading) j.key("heading").value(true);
+    j.key("size").value(rounded(v.size.v));
+    if (v.spoken) j.key("spoken").value(v.said);
+    j.key("text").value(v.words).close();
+  } else {
+    j.null();
+  }
+  j.close();
+}
 
 bool TreeChanges::samePath(const Node& b, const eng::Object& o, int up) const {
   const std::string& name = o.name();
@@ -214,46 +235,12 @@ void TreeChanges::visit(const eng::Object& o, float x, float y, int up, int& roo
     n.path.swap(b.path);
     std::swap(n.drawn, b.drawn);
   }
-  Drawn& d = n.drawn;
-  const eng::Image* image = o.image();
-  const eng::Text* text = o.text();
-  const eng::Button* button = o.button();
-  label_.clear();
-  if (button) appendLabel(o, language_, label_);
-  const bool same = k >= 0 && d.order == order && sameRect(d.rect, r) && d.image == (image != nullptr) &&
-                    d.text == (text != nullptr) && d.button == (button != nullptr) &&
-                    (!image || (d.asset == image->asset && d.imageColor == image->color)) &&
-                    (!text || (d.words == text->text && d.size == text->size && d.textColor == text->color &&
-                               d.align == text->align && d.bold == text->bold)) &&
-                    (!button || (d.interactable == button->interactable && d.label == label_));
-  if (!same) {
-    // Listed only when the change shows in the JSON (its numbers rounded).
-    const auto near = [](float a, float b) { return rounded(a) == rounded(b); };
-    const auto nearColour = [&](const eng::Color& a, const eng::Color& b) {
-      return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
-    };
-    const bool listed =
-        k < 0 || d.order != order || !near(d.rect.x, r.x) || !near(d.rect.y, r.y) || !near(d.rect.w, r.w) ||
-        !near(d.rect.h, r.h) || d.image != (image != nullptr) || d.text != (text != nullptr) ||
-        d.button != (button != nullptr) ||
-        (image && (d.asset != image->asset || !nearColour(d.imageColor, image->color))) ||
-        (text && (d.words != text->text || !near(d.size, text->size) || !nearColour(d.textColor, text->color) ||
-                  d.align != text->align || d.bold != text->bold)) ||
-        (button && (d.interactable != button->interactable || d.label != label_));
-    d.order = order;
-    d.rect = r;
-    d.image = image != nullptr, d.text = text != nullptr, d.button = button != nullptr;
-    if (image) d.asset = image->asset, d.imageColor = image->color;
-    if (text) {
-      d.words = text->text, d.size = text->size, d.textColor = text->color;
-      d.align = text->align, d.bold = text->bold;
-    }
-    if (button) d.interactable = button->interactable, d.label = label_;
-    if (listed) {
-      diff.nodes += diff.nodes.size() > 1 ? "," : "";
-      writeNode(diff.nodes, o, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string(), order, r.x, r.y, language_);
-      diff.buttons = diff.buttons || button;
-    }
+  viewNode(*view_, o, order, r.x, r.y, language_);
+  if (k < 0 || !(*n.drawn == *view_)) {
+    std::swap(n.drawn, view_);
+    diff.nodes += diff.nodes.size() > 1 ? "," : "";
+    writeNode(diff.nodes, *n.drawn, n.path, up >= 0 ? now_[static_cast<std::size_t>(up)].path : std::string());
+    diff.buttons = diff.buttons || n.drawn->button;
   }
   for (auto& c : o.children()) visit(*c, r.x, r.y, index, roots, diff);
 }
@@ -278,7 +265,7 @@ TreeChanges::Diff TreeChanges::next(const eng::Engine& engine, eng::Language lan
         // In path order, as the page always had them; the list is short.
         std::string& path = last_[i].path;
         diff.removed.insert(std::lower_bound(diff.removed.begin(), diff.removed.end(), path), std::move(path));
-        diff.buttons = diff.buttons || last_[i].drawn.button;
+        diff.buttons = diff.buttons || last_[i].drawn->button;
       }
   }
   diff.nodes += ']';

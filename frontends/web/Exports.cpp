@@ -92,6 +92,8 @@ int32_t trivia_key(int32_t key) { return key > 0 && module().key(static_cast<cha
 
 void trivia_pause(int32_t paused) { module().pause(paused != 0); }
 
+double trivia_wake() { return module().wake(); }
+
 int32_t trivia_changes() {
   out = module().changes();
   return static_cast<int32_t>(out.size());

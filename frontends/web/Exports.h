@@ -117,6 +117,14 @@
 //       when nothing is new: the list would be a quiet one (no node listed
 //       or removed, no sound started or stopped, nothing opened, no quit, no
 //       advert) that says just what the last one said.
+//   trivia_wake() -> f64              game seconds from now for which frames
+//       without input would change nothing the page is told (the page may
+//       sleep that long, then run those frames at once): the next delayed
+//       call, the advert network's next answer, or a component that waits;
+//       0 when the next frame may change something (a clock, an advert's
+//       countdown, a motion the page does not play itself); Infinity when
+//       nothing is timed. A node's "motion" (below) is the page's to play
+//       and wakes nothing.
 //
 // The advert countdown: under trivia_frames/tap/back an interstitial can be
 // closed once it has shown 3 s; a rewarded advert can be closed at any time
@@ -157,7 +165,26 @@
 //               "heading": true     only on a scene's or a panel's title,
 //               "spoken": "100 gold"   only where a screen reader says the
 //                                   text otherwise (engine/ui/Spoken.h)} | null,
-//      "button": {"interactable": true, "label": "..."} | null}
+//      "button": {"interactable": true, "label": "..."} | null,
+//      "motion": {"times": [0, 1.6, 3.2], "scale": [1, 1.07, 1],
+//                 "alpha": [0.8, 1, 0.8], "x": [], "y": [],
+//                 "duration": 3.2, "loop": true, "running": true, "at": 0.5}
+//                           only on a node whose Keyframes the page plays
+//                           itself (an image alone: no text, button or shown
+//                           child). "rect" and the image's colour are then
+//                           the authored ones; at each key (times, seconds
+//                           into a cycle of `duration`) the node is offset by
+//                           x, y, scaled about its centre by scale and its
+//                           opacity multiplied by alpha (an empty track stays
+//                           as authored), eased between keys by
+//                           u*u*(3-2*u) (cubic-bezier(1/3, 0, 2/3, 1)),
+//                           holding the first key before it and the last
+//                           after it. "at": seconds into the cycle as of this
+//                           list; "running": false while game time stands
+//                           still (an advert). Its phase moving on lists
+//                           nothing: the node is listed again only when
+//                           anything else changes, and without "motion" once
+//                           the animation has ended (then drawn as it ended)}
 //   ],                      a node carries every property each time it is
 //                           listed: replace it whole. "nodes" is the object's
 //                           last member, its keys in the order above
@@ -208,5 +235,6 @@ TRIVIA_EXPORT(trivia_back) int32_t trivia_back();
 TRIVIA_EXPORT(trivia_key) int32_t trivia_key(int32_t key);
 TRIVIA_EXPORT(trivia_pause) void trivia_pause(int32_t paused);
 TRIVIA_EXPORT(trivia_changes) int32_t trivia_changes();
+TRIVIA_EXPORT(trivia_wake) double trivia_wake();
 
 }  // extern "C"

@@ -1,23 +1,21 @@
 #include "frontends/web/Module.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
-#include <cmath>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ads/AdvertWords.h"
 #include "engine/ui/FrontWords.h"
+#include "engine/ui/Keyframes.h"
 #include "engine/ui/Keys.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SaveNotice.h"
+#include "frontends/driver/JsonText.h"
 
 namespace web {
 
-namespace {
-double rounded(double v) { return std::round(v * 10000.0) / 10000.0; }
-}  // namespace
+using driver::rounded;
 
 // Sound for the page: what started and what stopped since the page last
 // looked; the page plays it with its own audio.
@@ -185,65 +183,46 @@ bool Module::key(char32_t key) {
   return true;
 }
 
-namespace {
-
-// The change list's members, written by hand in the order a dumped
-// nlohmann::json object gives them (its keys sorted); values go through the
-// library's own writer, so they read back as they always did.
-class Members {
- public:
-  explicit Members(std::string& out) : out_(out) { out_ += '{'; }
-  Members& key(const char* k) {
-    if (out_.size() > 1) out_ += ',';
-    out_ += '"';
-    out_ += k;
-    out_ += "\":";
-    return *this;
-  }
-  void value(const nlohmann::json& v) { out_ += v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
-  void text(std::string_view t) { value(nlohmann::json(t)); }
-  template <class List, class Each>
-  void list(const List& items, Each each) {
-    out_ += '[';
-    bool first = true;
-    for (auto& item : items) {
-      if (!first) out_ += ',';
-      first = false;
-      each(item);
-    }
-    out_ += ']';
-  }
-
- private:
-  std::string& out_;
-};
-
-}  // namespace
-
 std::string Module::pageWords(std::string_view tag) {
   const eng::FrontWords& w = eng::frontWords(eng::languageOfTag(tag).value_or(eng::Language::English));
-  return nlohmann::json{{"openElsewhere", w.openElsewhere}, {"takenElsewhere", w.takenElsewhere},
-                        {"playHere", w.playHere},           {"goodbye", w.goodbye},
-                        {"playAgain", w.playAgain},
-                        {"turnUpright", w.turnUpright}}
-      .dump();
+  std::string text;
+  driver::JsonText j(text);
+  j.open().key("goodbye").value(w.goodbye).key("openElsewhere").value(w.openElsewhere);
+  j.key("playAgain").value(w.playAgain).key("playHere").value(w.playHere);
+  j.key("takenElsewhere").value(w.takenElsewhere).key("turnUpright").value(w.turnUpright).close();
+  return text;
 }
 
 std::string Module::advertPicture() {
-  using nlohmann::json;
-  const auto rect = [](const eng::Rect& r) { return json::array({r.x, r.y, r.w, r.h}); };
-  json parts = json::array(), cards = json::array();
-  for (const auto& piece : eng::ads::kAdvertPicture) parts.push_back({{"part", piece.name}, {"rect", rect(piece.rect)}});
-  for (const auto& card : eng::ads::kAdvertCards) cards.push_back({{"rank", card.rank}, {"suit", card.suit}, {"red", card.red}});
-  return json{{"parts", parts},
-              {"cards", cards},
-              {"corner", rect(eng::ads::kAdvertCardCorner)},
-              {"middle", rect(eng::ads::kAdvertCardMiddle)}}
-      .dump();
+  std::string text;
+  driver::JsonText j(text);
+  const auto rect = [&](const eng::Rect& r) { j.list(std::array{r.x, r.y, r.w, r.h}, [&](float f) { j.value(f); }); };
+  j.open().key("cards").list(eng::ads::kAdvertCards, [&](const auto& card) {
+    j.open().key("rank").value(card.rank).key("red").value(card.red).key("suit").value(card.suit).close();
+  });
+  j.key("corner");
+  rect(eng::ads::kAdvertCardCorner);
+  j.key("middle");
+  rect(eng::ads::kAdvertCardMiddle);
+  j.key("parts").list(eng::ads::kAdvertPicture, [&](const auto& piece) {
+    j.open().key("part").value(piece.name).key("rect");
+    rect(piece.rect);
+    j.close();
+  });
+  j.close();
+  return text;
+}
+
+double Module::wake() const {
+  if (!host_) return eng::Component::kForever;
+  // The motions the page plays itself change nothing it has to be told.
+  return host_->engine().idleFor([](const eng::Component& c) {
+    const auto* k = dynamic_cast<const eng::Keyframes*>(&c);
+    return k && pageMotion(k->object()) == k;
+  });
 }
 
 std::string Module::changes() {
-  using nlohmann::json;
   if (!host_) return "{}";
   eng::Engine& engine = host_->engine();
   const eng::Language language = host_->language().speaking();
@@ -254,53 +233,52 @@ std::string Module::changes() {
     focus_.update(engine);
     focusLoads_ = engine.sceneLoads();
   }
+  // The members in the order of a dumped nlohmann::json object (sorted by
+  // key), as the page has always read them.
   std::string text;
   text.reserve(320 + diff.nodes.size());
-  Members m(text);
-  m.key("ad");
+  driver::JsonText j(text);
+  j.open().key("ad");
   const auto advert = advert_.view(host_->ads());
   if (const auto& v = advert) {
     const eng::ads::AdvertWords& w = eng::ads::advertWords(language);
     const eng::Rect& c = eng::ads::HouseAdvert::kCloseButton;
-    m.value({{"kind", eng::ads::kindName(v->kind)},
-             {"elapsed", rounded(v->elapsed)},
-             {"closable", v->closable},
-             {"progress", rounded(v->progress)},
-             {"remaining", rounded(v->remaining)},
-             {"seconds", v->secondsLeft()},
-             {"close", {c.x, c.y, c.w, c.h}},
-             {"words",
-              {{"tag", w.tag}, {"tagline", w.tagline}, {"play", w.play}, {"rewardIn", w.rewardIn},
-               {"unit", w.unit}, {"earned", w.earned}, {"title", eng::ads::kAdvertTitle},
-               {"close", w.close}, {"closeMark", eng::ads::kAdvertClose}}}});
+    j.open().key("closable").value(v->closable);
+    j.key("close").list(std::array{c.x, c.y, c.w, c.h}, [&](float f) { j.value(f); });
+    j.key("elapsed").value(rounded(v->elapsed));
+    j.key("kind").value(eng::ads::kindName(v->kind)).key("progress").value(rounded(v->progress));
+    j.key("remaining").value(rounded(v->remaining)).key("seconds").value(v->secondsLeft());
+    j.key("words").open().key("close").value(w.close).key("closeMark").value(eng::ads::kAdvertClose);
+    j.key("earned").value(w.earned).key("play").value(w.play).key("rewardIn").value(w.rewardIn);
+    j.key("tag").value(w.tag).key("tagline").value(w.tagline).key("title").value(eng::ads::kAdvertTitle);
+    j.key("unit").value(w.unit).close().close();
   } else {
-    text += "null";
+    j.null();
   }
-  m.key("aspect").value(rounded(engine.cameraAspect()));
-  m.key("focus").text(focus_.focusedPath());
-  m.key("full").value(diff.full);
-  m.key("lang").text(eng::languageTag(language));
-  m.key("notice").text(eng::saveNotice(host_->store(), language));
+  j.key("aspect").value(rounded(engine.cameraAspect()));
+  j.key("focus").value(focus_.focusedPath());
+  j.key("full").value(diff.full);
+  j.key("lang").value(eng::languageTag(language));
+  j.key("notice").value(eng::saveNotice(host_->store(), language));
   std::vector<std::string> opened = platform_->takeOpened();
   std::vector<Sounds::Started> started = sounds_->takeStarted();
   std::vector<int> stopped = sounds_->takeStopped();
   const bool quit = host_->platform().quitRequested();
-  m.key("opened").list(opened, [&](const std::string& a) { m.text(a); });
-  m.key("quit").value(quit);
-  m.key("removed").list(diff.removed, [&](const std::string& p) { m.text(p); });
+  j.key("opened").list(opened, [&](const std::string& a) { j.value(a); });
+  j.key("quit").value(quit);
+  j.key("removed").list(diff.removed, [&](const std::string& p) { j.value(p); });
   const std::vector<std::string> say = announcer_.update(engine);
-  m.key("say").list(say, [&](const std::string& t) { m.text(t); });
-  m.key("scene").value(engine.sceneIndex());
-  m.key("sceneName").text(engine.sceneName());
-  m.key("sounds").list(started, [&](const Sounds::Started& s) {
-    m.value({{"voice", s.voice}, {"clip", s.clip}, {"volume", rounded(s.volume)}, {"loop", s.loop}});
+  j.key("say").list(say, [&](const std::string& t) { j.value(t); });
+  j.key("scene").value(engine.sceneIndex());
+  j.key("sceneName").value(engine.sceneName());
+  j.key("sounds").list(started, [&](const Sounds::Started& s) {
+    j.open().key("clip").value(s.clip).key("loop").value(s.loop).key("voice").value(s.voice);
+    j.key("volume").value(rounded(s.volume)).close();
   });
-  m.key("stopped").list(stopped, [&](int v) { m.value(v); });
-  m.key("volume").value(rounded(host_->audio().listenerVolume()));
+  j.key("stopped").list(stopped, [&](int v) { j.value(v); });
+  j.key("volume").value(rounded(host_->audio().listenerVolume()));
   // The nodes are written as text already (TreeChanges): the last member.
-  m.key("nodes");
-  text += diff.nodes;
-  text += '}';
+  j.key("nodes").json(diff.nodes).close();
   // A quiet list (nothing shown changed, nothing to play, open or close, no
   // advert) that says what the last one said is nothing new: most frames of
   // a question left alone are such, and the page then has nothing to read.

@@ -56,6 +56,7 @@ class Module {
   bool key(char32_t key);
   void pause(bool paused) { paused_ = paused; }
   std::string changes();               // the JSON text described in Exports.h; "" when nothing is new
+  double wake() const;                 // trivia_wake: game seconds the page may sleep
   static std::string pageWords(std::string_view tag);  // trivia_words's JSON text, in the language of `tag`
   static std::string advertPicture();                  // trivia_advert_picture's JSON text
 

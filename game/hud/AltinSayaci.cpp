@@ -16,5 +16,9 @@ void AltınSayacı::yaz() {
   t->text = std::to_string(altın);
 }
 
+double AltınSayacı::idleFor() const {
+  return object().text() && izleme_.wouldChange(engine().store()) ? 0 : kForever;
+}
+
 void AltınSayacı::describe(eng::Bind<AltınSayacı>&) {}
 ENG_COMPONENT(AltınSayacı, "AltınSayacı")

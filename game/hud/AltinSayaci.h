@@ -13,6 +13,7 @@ class AltınSayacı : public eng::Component {
   static void describe(eng::Bind<AltınSayacı>& b);
   void sceneStart() override { yaz(); }
   void frame() override { yaz(); }
+  double idleFor() const override;  // until something writes the store
 
  private:
   void yaz();

@@ -38,6 +38,8 @@ void BittiNotları::frame() {
   levelAçıldı->text = std::move(yazı);
 }
 
+double BittiNotları::idleFor() const { return izleme_.wouldChange(engine().store()) ? 0 : kForever; }
+
 void BittiNotları::describe(eng::Bind<BittiNotları>& b) {
   b.field("yeniRekor", &BittiNotları::yeniRekor)
       .field("levelAçıldı", &BittiNotları::levelAçıldı)

@@ -17,6 +17,7 @@ class BittiNotları : public eng::Component {
   static void describe(eng::Bind<BittiNotları>& b);
   void sceneStart() override;
   void frame() override;
+  double idleFor() const override;  // until something writes the store
 
   // Set in the scene.
   eng::Object* yeniRekor = nullptr;   // "New best!", hidden until earned

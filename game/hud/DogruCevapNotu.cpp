@@ -34,6 +34,11 @@ void DoğruCevapNotu::frame() {
   etiket->text = önEk_ + seçenekler[i];
 }
 
+double DoğruCevapNotu::idleFor() const {
+  if (!kontrol_ || !etiket) return kForever;
+  return (sayaç_ ? *sayaç_ : 0) == sayılan_ ? kForever : 0;
+}
+
 void DoğruCevapNotu::describe(eng::Bind<DoğruCevapNotu>& b) {
   b.field("oyun", &DoğruCevapNotu::oyun)
       .field("etiket", &DoğruCevapNotu::etiket)

@@ -16,6 +16,7 @@ class DoğruCevapNotu : public eng::Component {
   static void describe(eng::Bind<DoğruCevapNotu>& b);
   void sceneStart() override;
   void frame() override;
+  double idleFor() const override;  // until the controller counts an answer
 
   // Set in the scene.
   eng::Object* oyun = nullptr;   // the object of the play controller

@@ -27,6 +27,9 @@ class ReklamSonucu : public eng::Component {
  public:
   static void describe(eng::Bind<ReklamSonucu>& b);
   void frame() override;
+  // Until a load it waits for ends or the advert it asked for closes (its
+  // notes go by a delayed call).
+  double idleFor() const override { return yüklenmeyiBekliyor_ || bekliyor_ ? 0 : kForever; }
 
   void ReklamIstendi();  // after the placement was asked to show its advert
 

@@ -21,6 +21,7 @@ class MenüKontrol : public eng::Component {
 
   void sceneStart() override;  // loads the stored language; the first-run rule
   void frame() override;       // the back key
+  double idleFor() const override { return kForever; }  // the back key comes only with input
 
  private:
   // Set in the scene.

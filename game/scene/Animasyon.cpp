@@ -15,4 +15,6 @@ void Animasyon::frame() {
   if (ad == sahne::kMenüAdı || ad == sahne::kOyunModuAdı) engine().keepAcrossLoads(object());
   else engine().destroy(object());
 }
+double Animasyon::idleFor() const { return engine().sceneLoads() == bakılanYükleme_ ? kForever : 0; }
+
 ENG_COMPONENT(Animasyon, "Animasyon")

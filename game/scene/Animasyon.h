@@ -11,6 +11,7 @@ class Animasyon : public eng::Component {
   static void describe(eng::Bind<Animasyon>&) {}
   void created() override;  // a newcomer gives way to the object already alive
   void frame() override;
+  double idleFor() const override;  // only a scene load gives it something to decide
 
  private:
   uint64_t bakılanYükleme_ = 0;  // the engine's scene load it last decided for (0: none yet)

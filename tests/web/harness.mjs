@@ -195,11 +195,27 @@ export async function focusIs(page, path, timeout = 15000) {
   await page.waitForFunction((p) => document.activeElement?.dataset.path === p, path, { timeout });
 }
 
-// Waits until the page has run `n` more frames of game time: long enough for
+// Counts the page's requests for an animation frame in window.frameRequests,
+// from before its first script; with `menu`, the language is chosen, so a
+// fresh start shows the menu.
+export async function countFrameRequests(context, { menu = true } = {}) {
+  await context.addInitScript((chosen) => {
+    if (chosen && !localStorage.getItem('trivia.dil')) localStorage.setItem('trivia.dil', '2');
+    const ask = window.requestAnimationFrame.bind(window);
+    window.frameRequests = 0;
+    window.requestAnimationFrame = (fn) => {
+      ++window.frameRequests;
+      return ask(fn);
+    };
+  }, menu);
+}
+
+// Waits until `n` more frames of game time have passed, run or slept
+// through (a page that sleeps has nothing due in them): long enough for
 // anything a step started to have shown, whatever the machine's speed.
 export async function framesPass(page, n) {
-  const from = await page.evaluate(() => window.trivia.framesRun);
-  await page.waitForFunction(([f, k]) => window.trivia.framesRun >= f + k, [from, n], { timeout: 30000 });
+  const from = await page.evaluate(() => window.trivia.clock);
+  await page.waitForFunction(([f, k]) => window.trivia.clock >= f + k / 60 - 1e-9, [from, n], { timeout: 30000, polling: 20 });
 }
 
 // From now on, what the live region says, as a screen reader hears it: each

@@ -6,6 +6,7 @@
 //   const { ok, message } = game.start({ seed: 7n, adsFill: true });
 //   game.command('scene')  -> { code: 0 | 1 | 2, text: '3 Oyun\nok\n' }
 //   game.changes()         -> the object described in Exports.h, or null when nothing is new
+//   game.wake()            -> game seconds the page may sleep (0: not at all; Infinity: until input)
 //   game.key('a')          -> true when the key is the game's (an answer key, 'Escape')
 //   game.words('es')       -> the words the page says itself in that language ({ openElsewhere, turnUpright, ... })
 //   game.advertPicture()   -> where the house advert's parts stand ({ parts, cards, corner, middle })
@@ -94,6 +95,7 @@ export async function openTrivia(bytes, { store, write } = {}) {
       return code > 0 && exports.trivia_key(code) === 1;
     },
     pause: (paused) => exports.trivia_pause(paused ? 1 : 0),
+    wake: () => exports.trivia_wake(),
     changes() {
       return exports.trivia_changes() > 0 ? JSON.parse(out()) : null;
     },

@@ -5,7 +5,11 @@
 //   domTimes   ms of DOM work for each drawn change list (the last 600)
 //   Renderer   the renderer's class, to draw texts off the stage
 //   framesRun  game frames run so far (a count to wait on, not a clock)
-//   still      whether the picture stands still (game time runs from the timer)
+//   clock      game seconds run, owed and slept through: runs while the page
+//              sleeps, never past a moment it wakes for before that step ran
+//   still      whether the picture stands still (no animation frames)
+//   asleep     still, and the module said nothing is due for a while (or at
+//              all): the page runs no game time until then or an input
 //   command    one line of the driver protocol, answered as the driver does
 //              (e.g. 'ads': what each advert is doing); only for looking
 export function exposeHooks({ sound, live, view, loop, game, Renderer }) {
@@ -17,8 +21,14 @@ export function exposeHooks({ sound, live, view, loop, game, Renderer }) {
     get framesRun() {
       return loop.framesRun;
     },
+    get clock() {
+      return loop.clock;
+    },
     get still() {
       return loop.still;
+    },
+    get asleep() {
+      return loop.asleep;
     },
     command: (line) => game.command(line).text,
   });

@@ -5,17 +5,26 @@
 // go, both go on where they stopped.
 //
 // While the picture moves, game time runs in the browser's animation frames.
-// Once a step changed nothing, the next one runs from a timer: an animation
-// frame asked for costs the browser a frame's whole round (style, paint,
-// commit) even when nothing in it changed, and a question left alone is most
-// of a game (an idle question at CPU x4: about 3 ms of the main thread in
-// 16.7 instead of 15). While still, the timer runs two frames at once (a
-// change the game makes on its own shows at most a frame later; a tap's is
+// Once a step changed nothing, the module says how long frames without input
+// would change nothing (game.wake(): the next delayed call, an advert's load,
+// or nothing timed at all) and the page sleeps that long: no animation frame,
+// no timer, or one timer for the moment something is due. An animation frame
+// asked for costs the browser a frame's whole round (style, paint, commit)
+// even when nothing in it changed, and a menu or a question left alone is
+// most of a game. The emblem's pulse needs no frame: the module leaves it to
+// the page, which plays it on the compositor (render.js). Waking (the timer,
+// or an input, which first runs the time slept through), the page runs the
+// frames of the whole sleep at once: nothing happened in them but the clock,
+// so game time is the same as if every frame had run. Where something may
+// change in any frame the module cannot foresee (the survival clock, an
+// advert's countdown), a still picture runs from a timer two frames at once
+// (a change the game makes on its own shows at most a frame later; a tap's is
 // drawn at once); the first step that changes something goes back to
-// animation frames. Game time is the same either way.
+// animation frames.
 
 const FRAME = 1 / 60;
 const MAX_STEP = 1 / 3;
+const MAX_FRAMES = 100000;  // the most trivia_frames runs in one call
 
 // Runs `fn` once the browser has painted the frame being made: work that
 // would hold up a picture (a layout asked for by a focus move, making the
@@ -30,8 +39,9 @@ export function afterPaint(fn) {
 }
 
 export class FrameLoop {
-  // game: the opened module (frames, pause). draw(): applies what changed
-  // and answers whether anything did. pause(paused): game time stopped or goes on.
+  // game: the opened module (frames, pause, wake, and the inputs: tap,
+  // tapPath, back, key). draw(): applies what changed and answers whether
+  // anything did. pause(paused): game time stopped or goes on.
   constructor(game, draw, pause) {
     this.game = game;
     this.draw = draw;
@@ -39,9 +49,11 @@ export class FrameLoop {
     this.last = performance.now();
     this.owed = 0;          // game time due and not yet run, in seconds
     this.still = false;     // the last step changed nothing
-    this.timer = 0;         // the still timer, while one is set
+    this.asleep = false;    // still, and nothing is due for `span` s of game time
+    this.span = 0;
+    this.timer = 0;         // the still or the waking timer, while one is set
+    this.frame = 0;         // the animation frame asked for, while one is
     this.holds = new Set(document.hidden ? ['hidden'] : []);  // why game time stands still
-    this.asleep = false;    // held, the loop asked for no next step
     this.stopped = false;
     this.framesRun = 0;     // game frames run by the loop and by input, for the tests
     this.tick = this.tick.bind(this);
@@ -49,6 +61,24 @@ export class FrameLoop {
       this.timer = 0;
       this.tick(performance.now());
     };
+    // An input lands at the game time it was made: a sleeping page first
+    // runs the time it slept through (a tap may start something timed), and
+    // then sleeps on for what the module says now, whether or not
+    // afterInput follows (a key that is not the game's runs nothing).
+    for (const name of ['tap', 'tapPath', 'back', 'key']) {
+      const input = game[name];
+      game[name] = (...args) => {
+        const slept = this.asleep && !this.held && !this.stopped;
+        if (slept) {
+          clearTimeout(this.timer);
+          this.timer = 0;
+          this.run(performance.now());
+        }
+        const result = input(...args);
+        if (slept) this.schedule();
+        return result;
+      };
+    }
   }
 
   get held() {
@@ -58,12 +88,20 @@ export class FrameLoop {
   start() {
     if (this.held) this.game.pause(true);
     document.addEventListener('visibilitychange', () => this.hold('hidden', document.visibilityState === 'hidden'));
-    requestAnimationFrame(this.tick);
+    if (!this.held) this.ask();
   }
 
   // The module has ended (a fatal error): no more game time.
   stop() {
     this.stopped = true;
+  }
+
+  // Game seconds of the frames run and owed, the time slept through
+  // included: a clock that runs while the page sleeps, but never past the
+  // moment it wakes for until that step has run (for the tests).
+  get clock() {
+    const sleeping = this.asleep && !this.held ? Math.min(Math.max(0, (performance.now() - this.last) / 1000), this.span) : 0;
+    return this.framesRun * FRAME + this.owed + sleeping;
   }
 
   // Holds game time for a reason (`why`: 'hidden', 'sideways') or lets it
@@ -73,34 +111,69 @@ export class FrameLoop {
     const was = this.held;
     if (on) this.holds.add(why);
     else this.holds.delete(why);
-    if (this.held === was) return;
-    this.game.pause(this.held);
-    this.pause(this.held);
+    const held = this.held;
+    if (held === was) return;
+    if (held && this.asleep) this.run(performance.now());  // the time slept through ran before the hold
+    this.game.pause(held);
+    this.pause(held);
     this.last = performance.now();
     this.owed = 0;
-    if (!this.held && this.asleep) {
-      this.asleep = false;
-      requestAnimationFrame(this.tick);
+    this.asleep = false;
+    clearTimeout(this.timer);
+    this.timer = 0;
+    if (!held) this.ask();
+  }
+
+  // Game seconds due by `now`: real time since the last step, at most a
+  // stall's 1/3 s beyond the sleep the module allowed.
+  due(now) {
+    return Math.min(Math.max(0, (now - this.last) / 1000), (this.asleep ? this.span : 0) + MAX_STEP);
+  }
+
+  // Runs the frames due by `now`.
+  run(now) {
+    this.owed += this.due(now);
+    this.last = now;
+    this.asleep = false;
+    let n = Math.floor(this.owed / FRAME + 1e-6);
+    this.owed -= n * FRAME;
+    while (n > 0) {
+      const ran = this.game.frames(Math.min(n, MAX_FRAMES));
+      if (!ran) break;  // paused
+      this.framesRun += ran;
+      n -= ran;
     }
   }
 
   tick(now) {
-    const dt = Math.min(MAX_STEP, Math.max(0, (now - this.last) / 1000));
-    this.last = now;
+    this.frame = 0;
     if (this.stopped) return;
     if (this.held) {
-      this.asleep = true;
+      this.last = now;
+      return;  // let go, hold() asks for the next step
+    }
+    const from = this.framesRun;
+    this.run(now);
+    if (this.framesRun > from) this.still = !this.draw();
+    this.schedule();
+  }
+
+  ask() {
+    if (!this.frame) this.frame = requestAnimationFrame(this.tick);
+  }
+
+  // The next step: in the next animation frame while the picture moves; else
+  // after what the module says, or not until an input.
+  schedule() {
+    if (!this.still) return this.ask();
+    const wake = this.game.wake();
+    if (wake === 0) {
+      this.timer = setTimeout(this.timed, Math.max(1, (2 * FRAME - this.owed) * 1000));
       return;
     }
-    this.owed += dt;
-    const n = Math.floor(this.owed / FRAME + 1e-6);
-    if (n > 0) {
-      this.owed -= n * FRAME;
-      this.framesRun += this.game.frames(n);
-      this.still = !this.draw();
-    }
-    if (this.still) this.timer = setTimeout(this.timed, Math.max(1, (2 * FRAME - this.owed) * 1000));
-    else requestAnimationFrame(this.tick);
+    this.asleep = true;
+    this.span = wake;
+    if (wake !== Infinity) this.timer = setTimeout(this.timed, Math.max(1, Math.ceil((wake - this.owed) * 1000)));
   }
 
   // After an input ran a frame of its own (a tap, a key, Back) and `changed`
@@ -108,15 +181,24 @@ export class FrameLoop {
   // timer could fire before the browser paints that change and hold the
   // paint up by a step of game time: game time goes on instead in the
   // animation frame after the input's own (a tap mostly starts something
-  // moving), so the input's frame carries only the input's change.
+  // moving), so the input's frame carries only the input's change. An input
+  // that changed nothing may still have started something timed: the module
+  // is asked again how long the page may sleep.
   afterInput(changed) {
     if (this.held) return;  // the module took no input
     this.owed = Math.max(0, this.owed - FRAME);
     this.framesRun += 1;
-    if (!changed || !this.still || !this.timer) return;
+    if (!this.still || this.stopped) return;
     clearTimeout(this.timer);
     this.timer = 0;
+    this.asleep = false;
+    if (!changed) {
+      this.schedule();
+      return;
+    }
     this.still = false;
-    requestAnimationFrame(() => requestAnimationFrame(this.tick));
+    if (!this.frame) this.frame = requestAnimationFrame(() => {
+      this.frame = requestAnimationFrame(this.tick);
+    });
   }
 }

@@ -110,6 +110,7 @@ async function start() {
   const fit = fitLater();
   const reduced = matchMedia('(prefers-reduced-motion: reduce)');
   const renderer = new Renderer($('stage'), { reducedMotion: () => reduced.matches });
+  reduced.addEventListener('change', () => renderer.holdMotions());
   const sound = new Sound({ onError: (line) => console.warn(line) });
   const faces = facesLoaded();
 

@@ -12,7 +12,29 @@
 // - an image is a box of its colour, masked by its asset (images/images.css,
 //   written by the image generator, says how each one stretches);
 // - a text wraps between words inside its rect and shrinks by tenths until it
-//   fits, never below half its size, as the window's painter does.
+//   fits, never below half its size, as the window's painter does;
+// - a node's "motion" (the emblem's pulse) is a Web Animation of the
+//   element's transform and opacity, which the compositor plays with no work
+//   on this thread; it is held at its phase while game time stands still (an
+//   advert, a hidden page) and at its first key under reduced motion.
+
+// The game eases between keys by u*u*(3-2*u): this curve, exactly.
+const KEY_EASING = 'cubic-bezier(0.3333333, 0, 0.6666667, 1)';
+
+// The keyframes of a motion (Exports.h): the first key holds before it and
+// the last after it, to the cycle's end.
+function motionFrames(m) {
+  const key = (i) => ({
+    transform: `translate(${m.x[i] ?? 0}px,${m.y[i] ?? 0}px) scale(${m.scale[i] ?? 1})`,
+    opacity: Math.min(1, Math.max(0, m.alpha[i] ?? 1)),
+    easing: KEY_EASING,
+  });
+  const last = m.times.length - 1;
+  const frames = m.times.map((t, i) => ({ offset: t / m.duration, ...key(i) }));
+  if (m.times[0] > 0) frames.unshift({ offset: 0, ...key(0) });
+  if (m.times[last] < m.duration) frames.push({ offset: 1, ...key(last) });
+  return frames;
+}
 
 function rgba(c) {
   const [r, g, b, a] = c;
@@ -68,10 +90,13 @@ function sameShape(a, b) {
 export class Renderer {
   // stage: the element that stands for the canvas. options.reducedMotion: a
   // function answering whether the player asked for less motion; then the
-  // emblem keeps the place and look it first had.
+  // motions hold their first key (call holdMotions() when it changes).
   constructor(stage, { reducedMotion = () => false } = {}) {
     this.stage = stage;
     this.reducedMotion = reducedMotion;
+    this.motions = new Set(); // held elements playing a motion
+    // Game time stands still while the page is hidden: so do the motions.
+    document.addEventListener('visibilitychange', () => this.holdMotions());
     this.held = new Map();  // path -> { el, node, img, txt, line, said }
     this.toFit = [];        // texts written in this change list, fitted at its end
     this.moving = new Set(); // held elements drawn through a transform
@@ -116,6 +141,7 @@ export class Renderer {
     const result = { scene: changes.scene, full: !!changes.full, added: [], listed: changes.nodes || [], removed: changes.removed || [] };
     if (changes.full) {
       for (const h of this.held.values()) if (h.el.parentElement === this.stage) h.el.remove();
+      for (const h of this.motions) this.updateMotion(h, null);
       this.held.clear();
       this.moving.clear();
     }
@@ -123,6 +149,7 @@ export class Renderer {
       const h = this.held.get(path);
       if (!h) continue;
       h.el.remove();
+      this.updateMotion(h, null);
       this.held.delete(path);
       this.moving.delete(h);
     }
@@ -156,7 +183,7 @@ export class Renderer {
     el.className = 'node';
     el.dataset.path = node.path;
     if (el.tagName === 'BUTTON') el.type = 'button';
-    const h = { el, node: null, img: null, txt: null, line: null, said: null, frozen: false, box: null, scaled: false, layer: false };
+    const h = { el, node: null, img: null, txt: null, line: null, said: null, frozen: false, box: null, scaled: false, layer: false, motion: null };
     this.held.set(node.path, h);
     this.update(h, node);
   }
@@ -178,10 +205,6 @@ export class Renderer {
   update(h, node) {
     const old = h.node;
     const el = h.el;
-    if (this.reducedMotion() && old && node.image && node.image.asset === 'amblem') {
-      // The emblem stands still: later frames of its animation are not drawn.
-      node = { ...node, rect: old.rect, image: old.image };
-    }
     h.node = node;
 
     const parent = node.parent === null || node.parent === undefined ? null : this.held.get(node.parent);
@@ -216,6 +239,44 @@ export class Renderer {
     this.updateImage(h, old ? old.image : null, node.image);
     this.updateText(h, old ? old.text : null, node.text, resized);
     this.updateButton(h, old ? old.button : null, node.button);
+    this.updateMotion(h, node.motion);
+  }
+
+  // Starts, changes or stops the element's motion; each listing sets its
+  // phase as the game has it.
+  updateMotion(h, motion) {
+    if (!motion) {
+      if (h.motion) h.motion.cancel();
+      h.motion = null;
+      this.motions.delete(h);
+      return;
+    }
+    const shape = JSON.stringify([motion.times, motion.x, motion.y, motion.scale, motion.alpha, motion.duration, motion.loop]);
+    if (!h.motion || h.motionShape !== shape) {
+      if (h.motion) h.motion.cancel();
+      h.motion = h.el.animate(motionFrames(motion), {
+        duration: motion.duration * 1000,
+        iterations: motion.loop ? Infinity : 1,
+        fill: 'both',
+      });
+      h.motionShape = shape;
+      this.motions.add(h);
+    }
+    h.motion.currentTime = motion.at * 1000;
+    this.holdMotion(h);
+  }
+
+  // A motion plays while game time runs and the player wants motion; held,
+  // it keeps its phase (under reduced motion, its first key).
+  holdMotion(h) {
+    const reduced = this.reducedMotion();
+    if (reduced) h.motion.currentTime = 0;
+    if (reduced || !h.node.motion.running || document.hidden) h.motion.pause();
+    else h.motion.play();
+  }
+
+  holdMotions() {
+    for (const h of this.motions) this.holdMotion(h);
   }
 
   // Puts an element at (x, y) in its parent, w x h in size. It is laid out

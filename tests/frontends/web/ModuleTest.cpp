@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/Focus.h"
+#include "engine/ui/Keyframes.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/SaveNotice.h"
 #include "frontends/web/Module.h"
@@ -90,6 +92,15 @@ struct Page {
   int gold() { return module.host()->store().read("altin"); }
 };
 
+// A shown object's node as the change list writes it, read back.
+json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y, int dil) {
+  web::NodeView view;
+  web::viewNode(view, o, order, x, y, dil);
+  std::string text;
+  web::writeNode(text, view, o.path(), parent);
+  return json::parse(text);
+}
+
 // What the page holds after patching must be what a whole look would give.
 void expectSameAsShown(Page& page) {
   std::map<std::string, json> shown;
@@ -98,9 +109,14 @@ void expectSameAsShown(Page& page) {
   eng::forEachShown(page.module.host()->engine(), [&](const eng::Object& o, const eng::Rect& r) {
     const std::string parent = o.parent() ? o.parent()->path() : "";
     const int n = o.parent() ? order[o.parent()]++ : roots++;
-    shown[o.path()] = web::describeNode(o, parent, n, r.x, r.y, page.module.host()->language().speaking());
+    shown[o.path()] = describeNode(o, parent, n, r.x, r.y, page.module.host()->language().speaking());
   });
-  EXPECT_EQ(page.nodes, shown);
+  // A motion's phase runs on with no listing: the page plays it.
+  std::map<std::string, json> held = page.nodes;
+  for (auto* nodes : {&held, &shown})
+    for (auto& [path, node] : *nodes)
+      if (node.contains("motion")) node["motion"].erase("at");
+  EXPECT_EQ(held, shown);
 }
 
 TEST(WebModule, ChangesListWhatChangedAndPatchToTheShownTree) {
@@ -226,6 +242,105 @@ TEST(WebModule, AQuietListIsSaidOnceThenNothingIsNew) {
     ASSERT_FALSE(text.empty()) << "frame " << i;
     EXPECT_FALSE(json::parse(text)["ad"].is_null());
   }
+}
+
+// The page sleeps for what wake() says and then runs those frames at once:
+// each situation's wake is what the scene has timed, and every frame before
+// it must leave the change list with nothing new, or the page would have
+// slept through a change.
+TEST(WebModule, WakeIsTheNextTimedThingAndTheFramesBeforeItChangeNothing) {
+  const double forever = eng::Component::kForever;
+  const struct {
+    const char* what;
+    std::map<std::string, std::string, std::less<>> store;
+    std::function<void(Page&)> act;
+    double wake;  // what wake() says then (within a frame or so)
+  } cases[] = {
+      {"the menu, its emblem pulsing", {{"dil", "2"}}, [](Page& p) { p.module.frames(30); }, forever},
+      {"the mode choice, the emblem still pulsing", {{"dil", "2"}},
+       [](Page& p) { p.module.tapPath("Canvas/Play"), p.module.frames(30); }, forever},
+      {"the shop, its advert loading", {{"dil", "2"}}, [](Page& p) { p.run("load 6"), p.module.frames(1); }, 1.0},
+      {"a question after too little gold for a joker", {{"dil", "2"}, {"altin", "0"}, {"level", "1"}},
+       [](Page& p) {
+         p.run("load 3"), p.module.frames(120);
+         EXPECT_TRUE(p.module.tapPath("Canvas/SoruSistemi/Ele"));
+       },
+       2.0},
+      {"a question left alone, the adverts loaded", {{"dil", "2"}, {"level", "1"}},
+       [](Page& p) { p.run("load 3"), p.module.frames(120); }, forever},
+      {"the survival clock", {{"dil", "2"}}, [](Page& p) { p.run("load 4"), p.module.frames(30); }, 0},
+      {"an advert's countdown", {{"dil", "2"}},
+       [](Page& p) { p.run("load 6"), p.module.frames(61), p.module.tapPath("Canvas/Izle"); }, 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page page(c.store);
+    c.act(page);
+    page.look();
+    page.look();  // a quiet list is said once
+    const double wake = page.module.wake();
+    if (c.wake == forever) EXPECT_EQ(wake, forever);
+    else EXPECT_NEAR(wake, c.wake, 1.5 / 60);
+    if (wake == 0) continue;
+    const int quiet = wake == forever ? 600 : static_cast<int>(std::floor(wake * 60 - 1e-6));
+    for (int i = 0; i < quiet; ++i) {
+      page.module.frames(1);
+      ASSERT_EQ(page.module.changes(), "") << "frame " << i << " of " << quiet;
+    }
+  }
+}
+
+// The emblem's pulse is the page's to play: its node is listed once with its
+// keys and its authored rect and colour, not again as it pulses, and again
+// when game time stops under an advert and goes on after it.
+TEST(WebModule, TheEmblemsPulseIsListedOnceAsAMotionThePagePlays) {
+  Page page;
+  page.module.frames(1);
+  page.look();
+  ASSERT_TRUE(page.nodes.count("Animasyon"));
+  const json emblem = page.nodes["Animasyon"];
+  EXPECT_EQ(emblem["rect"], json::array({400.0, 300.0, 280.0, 280.0}));
+  EXPECT_EQ(emblem["image"]["color"][3], 1.0);
+  const json& motion = emblem["motion"];
+  EXPECT_EQ(motion["times"], json::array({0.0, 1.6, 3.2}));
+  EXPECT_EQ(motion["scale"], json::array({1.0, 1.07, 1.0}));
+  EXPECT_EQ(motion["alpha"], json::array({0.8, 1.0, 0.8}));
+  EXPECT_EQ(motion["x"], json::array());
+  EXPECT_EQ(motion["duration"], 3.2);
+  EXPECT_EQ(motion["loop"], true);
+  EXPECT_EQ(motion["running"], true);
+  // Its phase runs on (a cycle and more) without a listing.
+  for (int i = 0; i < 250; ++i) {
+    page.module.frames(1);
+    const json c = page.look();
+    for (auto& n : c["nodes"]) EXPECT_NE(n["path"], "Animasyon") << "frame " << i;
+  }
+  EXPECT_NEAR(page.module.host()->engine().find("Animasyon")->rect.w, 280 * 1.07, 280 * 0.07);  // the game's own pulse runs
+  // An advert stops game time: the motion is listed held at its phase, then running again.
+  eng::ads::Sdk& sdk = page.module.host()->ads();
+  auto ad = sdk.createInterstitial("test");
+  ad->load(eng::ads::AdRequest::Builder().build());
+  page.module.frames(61);
+  page.look();
+  const float phase = page.module.host()->engine().find("Animasyon")->component<eng::Keyframes>()->time();
+  ad->show();
+  page.module.frames(1);
+  json held = page.look();
+  ASSERT_EQ(held["nodes"].size(), 1u);
+  EXPECT_EQ(held["nodes"][0]["motion"]["running"], false);
+  EXPECT_NEAR(held["nodes"][0]["motion"]["at"].get<double>(), phase, 1e-4);
+  sdk.finishShowing(false);
+  page.module.frames(1);
+  json going = page.look();
+  ASSERT_EQ(going["nodes"].size(), 1u);
+  EXPECT_EQ(going["nodes"][0]["motion"]["running"], true);
+  // Into the level choice the emblem goes, and its motion with it.
+  page.module.tapPath("Canvas/Play");
+  page.module.frames(1);
+  page.module.tapPath("Canvas/Levels");
+  page.module.frames(2);
+  page.look();
+  EXPECT_FALSE(page.nodes.count("Animasyon"));
 }
 
 // The page hands keys over by the characters they type: the shared answer
