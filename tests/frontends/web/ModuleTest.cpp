@@ -93,9 +93,10 @@ struct Page {
 };
 
 // A shown object's node as the change list writes it, read back.
-json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y, int dil) {
+json describeNode(const eng::Object& o, const std::string& parent, int order, float x, float y,
+                  eng::Language language) {
   web::NodeView view;
-  web::viewNode(view, o, order, x, y, dil);
+  web::viewNode(view, o, order, x, y, language);
   std::string text;
   web::writeNode(text, view, o.path(), parent);
   return json::parse(text);
