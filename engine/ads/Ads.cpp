@@ -92,6 +92,7 @@ void Ad::show() {
   state_ = AdState::Showing;
   sdk.onScreen = std::move(self);
   sdk_.onScreen_ = this;
+  ++sdk_.shown_;
 }
 
 void RewardedAd::onUserEarnedReward(RewardHandler handler) {

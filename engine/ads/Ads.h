@@ -19,6 +19,7 @@
 // before it touches the game. A shown advert stays alive until it is closed,
 // even after the game has dropped its handle.
 
+#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -136,6 +137,7 @@ class Sdk {
     if (!(clock_ + kClockTolerance < nextLoadDone_)) completeLoads();
   }
   Ad* showing() const { return onScreen_; }  // the advert on screen, or nullptr
+  std::uint64_t shown() const { return shown_; }  // how many adverts went on screen so far
   double nextAnswerIn() const { return nextLoadDone_ - clock_; }  // seconds; infinity while no load is under way
   void finishShowing(bool watchedToEnd);    // closes it; a rewarded one watched to the end earns
   // The notification pump: returns once every raised notification was
@@ -161,6 +163,7 @@ class Sdk {
   std::unique_ptr<Impl> impl_;
   // What every frame asks, kept out of Impl so that asking costs no call.
   Ad* onScreen_ = nullptr;  // Impl's onScreen
+  std::uint64_t shown_ = 0;
   double clock_ = 0;
   // The clock at which the first load still under way completes (infinity:
   // none is under way).

@@ -17,6 +17,7 @@ void ReklamSonucu::ReklamIstendi() {
   if (yüklenmeyiBekliyor_) return;  // one tap already waits for this advert
   if (odullu && yükleniyorNotu && odullu->yükleniyor()) {
     yüklenmeyiBekliyor_ = true;
+    gösterilenÖnce_ = engine().ads().shown();
     göster(nullptr);
     yükleniyorNotu->setActive(true);
     return;
@@ -37,6 +38,10 @@ void ReklamSonucu::izlenirse() {
 }
 
 void ReklamSonucu::frame() {
+  if (yüklenmeyiBekliyor_ && engine().ads().shown() != gösterilenÖnce_) {
+    beklemeyiBitir();
+    return;
+  }
   if (yüklenmeyiBekliyor_ && !odullu->yükleniyor()) {
     // The load has ended: loaded, the placement now shows it; failed, it
     // does nothing and "No advert" is said.

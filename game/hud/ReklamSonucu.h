@@ -15,7 +15,10 @@
 // tap while the placement's advert is still loading is not refused: the
 // loading note shows until the load ends, and then the placement is asked
 // again (it shows the advert), or the load failed and "No advert" is said.
-// The placement itself still shows only a loaded advert.
+// The placement itself still shows only a loaded advert. If another advert
+// comes on screen while the tap waits (an interstitial between questions),
+// the player has moved on: the wait ends quietly rather than put the
+// rewarded advert straight after it.
 
 #include <cstdint>
 
@@ -48,6 +51,7 @@ class ReklamSonucu : public eng::Component {
   void beklemeyiBitir();
 
   bool yüklenmeyiBekliyor_ = false;  // a tap waits for the placement's load
+  std::uint64_t gösterilenÖnce_ = 0;  // adverts shown when it began to wait
 
   bool bekliyor_ = false;   // an advert it asked for is on screen
   bool kapandı_ = false;    // ... and closed in the last frame

@@ -136,6 +136,37 @@ TEST(ReklamSonucu, ATapWhileTheAdvertLoadsWaitsForItUnderTheLoadingNote) {
   }
 }
 
+// A player who tapped "+20 gold" while it loaded and played on until an
+// interstitial came has moved on: after the interstitial, the rewarded
+// advert does not follow straight away, and the loading note is gone.
+TEST(ReklamSonucu, AWaitEndsQuietlyWhenAnotherAdvertComesFirst) {
+  auto g = std::make_unique<TestGame>();
+  g->store().write("dil", 2);
+  g->store().write("level", 1);
+  g->store().write("altin", 100);
+  g->start();
+  auto araya = g->ads().createInterstitial("test-interstitial");
+  araya->load({});
+  g->wait(1.0);
+  ASSERT_TRUE(araya->isLoaded());
+  g->load(kSeviye.sahne);
+  g->tap(kSeviye.buton);
+  ASSERT_EQ(not_(*g, kSeviye), "Yukleniyor");
+  araya->show();
+  ASSERT_EQ(g->ads().showing(), araya.get());
+  g->frames(3);
+  g->ads().finishShowing(true);
+  for (int kare = 0; kare < 120; ++kare) {
+    g->frames(1);
+    ASSERT_EQ(g->ads().showing(), nullptr) << "an advert followed the interstitial, frame " << kare;
+  }
+  EXPECT_EQ(not_(*g, kSeviye), "");
+  EXPECT_EQ(g->store().read("altin"), 100);
+  g->tap(kSeviye.buton);
+  ASSERT_NE(g->ads().showing(), nullptr) << "the advert loaded meanwhile is there for the next tap";
+  EXPECT_EQ(g->ads().showing()->kind(), eng::ads::AdKind::Rewarded);
+}
+
 TEST(ReklamSonucu, ANewNoteStaysItsFullTimeAfterAnOlderOnesTimeRunsOut) {
   auto g = ac(kMarket, 2, reklamsiz());
   g->tap(kMarket.buton);
