@@ -155,7 +155,7 @@ async function start() {
   fit();
   view.draw();
   // After the first picture, which gives the page the player's language.
-  watchTurn({ game, loop, language: () => document.documentElement.lang });
+  watchTurn({ game, loop });
   performance.mark('trivia-drawn');
   $('loading').hidden = true;
   loop.start();

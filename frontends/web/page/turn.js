@@ -22,8 +22,9 @@ const READABLE_HEIGHT = 1920 / 3;
 const SIDEWAYS = `(pointer: coarse) and (orientation: landscape) and (max-height: ${READABLE_HEIGHT - 0.02}px)`;
 
 // game: the module (for its words); loop: the frame loop (held while the
-// notice shows); language(): the player's language tag ("tr", "en", …).
-export function watchTurn({ game, loop, language }) {
+// notice shows). The notice speaks the page's language, which view.js keeps
+// to the player's.
+export function watchTurn({ game, loop }) {
   const dialog = document.createElement('dialog');
   dialog.id = 'turn';
   dialog.setAttribute('role', 'alertdialog');
@@ -45,7 +46,7 @@ export function watchTurn({ game, loop, language }) {
     const on = sideways.matches;
     loop.hold('sideways', on);
     if (on && !dialog.open) {
-      const lang = language();
+      const lang = document.documentElement.lang;
       dialog.lang = lang;
       text.textContent = game.words(lang).turnUpright;
       had = document.activeElement;
