@@ -44,6 +44,7 @@ web: deps
 	@cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DTRIVIA_HOST_BUILD=$(abspath $(WEB_BUILD)/host) $(CMAKE_FLAGS) > /dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@cd tools/web && { [ -d node_modules/jsdom ] || npm ci --no-audit --no-fund --loglevel=error; }
 	@node tools/web/assemble.mjs --site $(WEB_BUILD)/site --module $(WEB_BUILD)/trivia.wasm --assets $(WEB_BUILD)/assets \
 	  --imagegen $(WEB_BUILD)/host/tools/imagegen/imagegen
 

@@ -4,6 +4,7 @@
 // speed and with the CPU slowed 4x, from the marks the page sets as it starts
 // (ms from the navigation's start):
 //   head      the page's first script runs (the document committed and parsed so far)
+//   picture   the start's picture shown (picture.js), before the module is ready
 //   script    the page's script (main.js and its modules) runs
 //   compiled  the module compiled (asked for by the head's script)
 //   instantiated, progress (the stored progress loaded, this tab's to play), started (trivia_start), drawn (the first draw), interactive
@@ -22,12 +23,13 @@ import { AS_A_PLAYER, FLOOR, visit } from './floor.mjs';
 
 const site = path.resolve(process.argv[2] || SITE);
 const loads = Number(process.argv[3] || 5);
-const STEPS = ['head', 'script', 'compiled', 'instantiated', 'progress', 'started', 'drawn', 'interactive', 'clickable'];
+const STEPS = ['head', 'picture', 'script', 'compiled', 'instantiated', 'progress', 'started', 'drawn', 'interactive', 'clickable'];
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 const marks = (page, names) => page.evaluate(async (names) => {
   const at = (n) => performance.getEntriesByName(n)[0];
-  while (!at(names[names.length - 1])) await new Promise((r) => setTimeout(r, 5));
+  // The start's picture may be clickable before the game is ready: both are waited for.
+  while (!names.every((n) => at(n) || n === 'trivia-picture')) await new Promise((r) => setTimeout(r, 5));
   return names.map((n) => (at(n) ? at(n).startTime : NaN));
 }, names);
 

@@ -24,6 +24,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { slimPng } from './png.mjs';
 import { hashedName, sha256 } from './names.mjs';
+import { startPicture } from './picture.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const defaults = {
@@ -71,13 +72,15 @@ const GLYPHS = ['U+0020-007E', 'U+00A0-00FF', 'U+011E-011F', 'U+0130-0131', 'U+0
 
 // The page's ES modules (main.js imports the others) and the two it shares with node.
 const PAGE_JS = ['main.js', 'early.js', 'loop.js', 'view.js', 'hooks.js', 'render.js', 'advert.js', 'input.js', 'sound.js',
-  'storage.js', 'a11y.js', 'offline.js', 'tabs.js', 'panel.js', 'goodbye.js', 'address.js', 'files.js', 'turn.js'];
+  'storage.js', 'a11y.js', 'offline.js', 'tabs.js', 'panel.js', 'goodbye.js', 'address.js', 'files.js', 'turn.js', 'picture.js'];
 const MODULE_JS = ['trivia.js', 'wasi.js'];
 
 // The tags of index.html that the build replaces by what they load.
 const STYLE_TAGS = '<link rel="stylesheet" href="style.css">\n<link rel="stylesheet" href="images/images.css">';
 const SCRIPT_TAG = '<script type="module" src="main.js"></script>';
 const EARLY_TAG = '<script src="early.js"></script>';
+// The start's picture: a new player's first screen (picture.mjs) goes in it.
+const PICTURE_TAG = '<div id="picture" hidden></div>';
 const PAGE_SCRIPT = 'page.js';
 
 // index.html with its style sheets written into it: one <style> (style.css,
@@ -86,8 +89,9 @@ const PAGE_SCRIPT = 'page.js';
 // (a few hundred bytes: too few for a file of its own to pay); and page.js,
 // the page's modules as one minified classic script, deferred: it runs once
 // the page's elements are all there. Its files.js holds `names`, the site's
-// names of its files (plain -> by content).
-function inlinePage(o, site, names) {
+// names of its files (plain -> by content). The stage holds `picture` (a
+// new player's first screen) for the page to show before its module runs.
+function inlinePage(o, site, names, picture) {
   const stage = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-page-'));
   try {
     for (const f of PAGE_JS) fs.copyFileSync(need(path.join(o.page, f)), path.join(stage, f));
@@ -107,13 +111,14 @@ function inlinePage(o, site, names) {
     // Neither may close its element early (esbuild writes "<\/script" in strings already).
     if (/<\/script|<!--/i.test(early) || /<\/style/i.test(style)) die('the head\'s script or the style sheet holds a closing tag');
     let html = fs.readFileSync(need(path.join(o.page, 'index.html')), 'utf8');
-    if (![STYLE_TAGS, SCRIPT_TAG, EARLY_TAG].every((tag) => html.includes(tag)))
-      die('index.html: the style sheets, early.js or main.js are not where the build writes them');
+    if (![STYLE_TAGS, SCRIPT_TAG, EARLY_TAG, PICTURE_TAG].every((tag) => html.includes(tag)))
+      die('index.html: the style sheets, early.js, main.js or the picture are not where the build writes them');
     // The page's notes to its readers stay in the repo.
     html = html.replace(/<!--[\s\S]*?-->\n?/g, '');
     // Functions as replacements: "$" in the code is no pattern.
     html = html.replace(EARLY_TAG, () => `<script>${early}</script>`).replace(STYLE_TAGS, () => `<style>${style}</style>`)
-      .replace(SCRIPT_TAG, () => `<script defer src="${PAGE_SCRIPT}"></script>`);
+      .replace(SCRIPT_TAG, () => `<script defer src="${PAGE_SCRIPT}"></script>`)
+      .replace(PICTURE_TAG, () => `<div id="picture" data-scene="${picture.scene}" hidden>${picture.html}</div>`);
     fs.writeFileSync(path.join(site, PAGE_SCRIPT), `${script}\n`);
     fs.writeFileSync(path.join(site, 'index.html'), html);
     fs.rmSync(imagesCss);
@@ -247,7 +252,7 @@ function writeWorker(o, site, names) {
   return { files: files.length + 1, cache };
 }
 
-function build(o, site) {
+async function build(o, site) {
   for (const dir of ['images', 'sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(site, dir), { recursive: true });
   fs.copyFileSync(need(o.module), path.join(site, 'trivia.wasm'));
   images(o, site);
@@ -257,20 +262,26 @@ function build(o, site) {
   const names = {};
   nameByContent(site, filesOf(site).filter((f) => !PLAIN.has(f) && !REFERRERS.test(f)), names);
   fs.copyFileSync(need(path.join(o.page, 'manifest.webmanifest')), path.join(site, 'manifest.webmanifest'));
-  inlinePage(o, site, names);
+  let picture;
+  try {
+    picture = await startPicture({ module: o.module, page: o.page, js: o.js });
+  } catch (error) {
+    die(`the start's picture: ${error.message}`);
+  }
+  inlinePage(o, site, names, picture);
   nameReferrers(site, names);
   return writeWorker(o, site, names);
 }
 
-function main() {
+async function main() {
   const o = options(process.argv.slice(2));
   // Made beside the site and put in its place whole, so a failed build leaves the last one.
   const fresh = `${o.site}.new`;
   fs.rmSync(fresh, { recursive: true, force: true });
-  const { files, cache } = build(o, fresh);
+  const { files, cache } = await build(o, fresh);
   fs.rmSync(o.site, { recursive: true, force: true });
   fs.renameSync(fresh, o.site);
   console.log(`site: ${o.site} (${files} files cached as ${cache})`);
 }
 
-main();
+await main();

@@ -4,10 +4,14 @@
 // arrives and starts: the module (compiled as it downloads), the tab's Web
 // Lock (tabs.js) and the saved progress's database (storage.js). At CPU x4 a
 // lock or a database takes the browser some 100 ms to answer, whenever it
-// is asked. main.js picks the three up from window.triviaEarly.
+// is asked. main.js picks the three up from window.triviaEarly, and the
+// start's picture (picture.js), which the page's body shows as soon as its
+// stage is there.
 //
 // Only asked for, nothing taken: the progress is read, and this tab made its
 // owner, once the lock is held (tabs.js, storage.js), as before.
+
+import { showPicture } from './picture.js';
 
 export const LOCK = 'trivia-progress';
 export const DATABASE = 'trivia';
@@ -81,8 +85,8 @@ function compileModule() {
   });
 }
 
-export function askEarly() {
-  performance.mark('trivia-head');
+// What the start waits on longest, asked for at once.
+function ask() {
   const module = compileModule();
   const database = openDatabase();
   // Each is reported where it is used (main.js, storage.js), not here.
@@ -98,5 +102,19 @@ export function askEarly() {
     if (stolen) stolen = callback;
     else callback();
   };
-  window.triviaEarly = { module, database, lock, onStolen };
+  return { module, database, lock, onStolen };
+}
+
+// The head's script. show() runs from the body, once the stage is parsed:
+// the start's picture first (the player can tap it while the rest starts),
+// then the asks, whose answers would otherwise come between the parser's
+// steps and hold the picture up.
+export function askEarly() {
+  performance.mark('trivia-head');
+  const early = { picture: null };
+  early.show = () => {
+    early.picture = showPicture();
+    Object.assign(early, ask());
+  };
+  window.triviaEarly = early;
 }

@@ -22,12 +22,10 @@
 //   Back never leaves the game. The entries are put back at the player's taps
 //   and keys too, where a browser counts them as the player's own.
 
-const GUARDS = 3;
-const guardDepth = () => (history.state && history.state.trivia === 'guard' ? history.state.depth : 0);
-function guardHistory() {
-  for (let depth = guardDepth() + 1; depth <= GUARDS; ++depth) history.pushState({ trivia: 'guard', depth }, '');
-}
+import { guardHistory } from './picture.js';
 
+// Returns the player's hands as calls (tapPath, key, back), for what the
+// player did on the start's picture (picture.js) before the game was ready.
 export function attachInput({ stage, renderer, game, advert, afterInput, firstGesture }) {
   let gestured = false;
   const gesture = () => {
@@ -125,6 +123,12 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     if (lifted) tapAt(lifted);
   }, { passive: false });
 
+  const tapPath = (path) => {
+    gesture();
+    if (advert.showing) return;
+    game.tapPath(path);
+    afterInput();
+  };
   stage.addEventListener('click', (event) => {
     gesture();
     if (event.detail !== 0 && pressed) {
@@ -135,11 +139,11 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     if (advert.showing) return;
     if (event.detail === 0) {
       const path = renderer.pathOf(event.target.closest('button') || event.target);
-      if (path) game.tapPath(path);
-    } else {
-      // A click that no tapping press made (a pointer the page did not see go down).
-      game.tap(...canvasPoint(event));
+      if (path) tapPath(path);
+      return;
     }
+    // A click that no tapping press made (a pointer the page did not see go down).
+    game.tap(...canvasPoint(event));
     afterInput();
   });
 
@@ -148,23 +152,31 @@ export function attachInput({ stage, renderer, game, advert, afterInput, firstGe
     guardHistory();
   }, { capture: true });
 
-  addEventListener('keydown', (event) => {
+  // A key: whether it was the game's.
+  const key = (name) => {
     gesture();
+    if (!game.key(name)) return false;
+    afterInput();
+    return true;
+  };
+  addEventListener('keydown', (event) => {
     guardHistory();
     // Escape is always the game's: the advert's dialog must not close itself by it.
     if (event.key === 'Escape') event.preventDefault();
-    if (event.ctrlKey || event.altKey || event.metaKey || event.repeat) return;
-    if (!game.key(event.key || '')) return;
-    event.preventDefault();
-    afterInput();
+    if (event.ctrlKey || event.altKey || event.metaKey || event.repeat) return gesture();
+    if (key(event.key || '')) event.preventDefault();
   });
 
-  addEventListener('popstate', () => {
-    guardHistory();
+  const back = () => {
     game.back();
     afterInput();
+  };
+  addEventListener('popstate', () => {
+    guardHistory();
+    back();
   });
 
   if (!history.state || history.state.trivia !== 'guard') history.replaceState({ trivia: 'guard', depth: 0 }, '');
   guardHistory();
+  return { tapPath, key, back };
 }

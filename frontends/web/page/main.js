@@ -24,6 +24,7 @@ import { watchTurn } from './turn.js';
 import { View } from './view.js';
 import { Goodbye } from './goodbye.js';
 import { exposeHooks } from './hooks.js';
+import { fitStage, keepPicture } from './picture.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -34,20 +35,8 @@ function fail(message) {
   console.error(message);
 }
 
-// The stage is zoomed rather than scaled, so the browser lays it out at the
-// screen's own size: the pieces of a stretched image meet on whole pixels.
-function fitStage() {
-  const frame = $('game');
-  const w = frame.clientWidth, h = frame.clientHeight;
-  const k = Math.min(w / 1080, h / 1920);
-  for (const el of [$('stage'), $('advert')]) {
-    el.style.zoom = String(k);
-    el.style.left = `${(w - 1080 * k) / 2 / k}px`;
-    el.style.top = `${(h - 1920 * k) / 2 / k}px`;
-  }
-}
-
-// The stage is fitted to the window at the page's first frame, or just
+// Where the style sheet cannot fit the stage (picture.js's fitStage), it is
+// fitted to the window at the page's first frame, or just
 // before the first draw if that comes first, not at once: reading the
 // window's size lays the page out, and at once that would hold up the rest
 // of the start (the module's own work on this thread) for a layout that the
@@ -120,7 +109,9 @@ async function start() {
   performance.mark('trivia-compiled');
   game = await openTrivia(compiled, { store: progress.store });
   performance.mark('trivia-instantiated');
-  await tab.play(game);
+  // The start's picture (picture.js), up while the game is not.
+  const picture = early.picture;
+  await tab.play(game, () => picture && picture.drop());
   performance.mark('trivia-progress');
   progress.attach(game);
   const started = game.start({ seed, adsFill });
@@ -148,7 +139,12 @@ async function start() {
   };
   const goodbye = new Goodbye($('goodbye'), { game, stop: stopForGood });
   view = new View({ game, renderer, advert, guide, notice: new NoticeBand($('stage')), sound, goodbye });
-  loop = new FrameLoop(game, () => view.draw(), (paused) => sound.pause(paused));
+  let settle = () => {};
+  loop = new FrameLoop(game, () => {
+    const drew = view.draw();
+    settle(true);
+    return drew;
+  }, (paused) => sound.pause(paused));
   const end = guardCalls(game, () => loop.stop());
   tab.onStop(stopForGood);
 
@@ -159,11 +155,33 @@ async function start() {
   performance.mark('trivia-drawn');
   $('loading').hidden = true;
   loop.start();
-  attachInput({
+  const hands = attachInput({
     stage: renderer.stage, renderer, game, advert,
     afterInput: () => loop.afterInput(view.draw()),
     firstGesture: () => sound.unlock(),
   });
+  // The start's picture goes once the game shows its scene (or settles on
+  // another), and what the player did on it is played to the game.
+  if (picture) {
+    settle = (framed) => {
+      const ended = picture.drawn(view.scene, framed);
+      if (!ended) return;
+      settle = () => {};
+      // The button the player had focused on the picture keeps the focus.
+      const focused = ended.focused && renderer.element(ended.focused);
+      if (focused) afterPaint(() => guide.restore(focused, view.focusNamed));
+      // Once the frame that drew this is done.
+      queueMicrotask(() => {
+        for (const done of ended.inputs) {
+          if (done.tap) hands.tapPath(done.tap);
+          else if (done.key) hands.key(done.key);
+          else hands.back();
+        }
+      });
+    };
+    settle(false);
+  }
+  keepStartScene(view, renderer, advert);
 
   // The music's and the clicks' bytes are fetched once the first picture is
   // up; they are decoded only after the first tap (sound.js).
@@ -173,7 +191,26 @@ async function start() {
   performance.mark('trivia-interactive');
 }
 
+// The scene every start draws first (a returning player's menu) is kept as
+// the next start's picture (picture.js): a moment after it last changed,
+// and as the page goes.
+function keepStartScene(view, renderer, advert) {
+  const scene = view.scene;
+  let timer = 0;
+  const keep = () => {
+    timer = 0;
+    if (view.scene === scene && !advert.showing) keepPicture(renderer.stage, scene);
+  };
+  view.onChange = () => {
+    if (view.scene === scene && !timer) timer = setTimeout(keep, 500);
+  };
+  timer = setTimeout(keep, 500);
+  addEventListener('pagehide', keep);
+  document.addEventListener('visibilitychange', () => document.hidden && keep());
+}
+
 start().catch(async (error) => {
+  if (window.triviaEarly && window.triviaEarly.picture) window.triviaEarly.picture.drop();
   // A damaged copy of the module in the worker's cache is fetched again, and the page starts once more.
   if (await renewModule(error)) location.reload();
   else fail(`The game could not start: ${error.message || error}`);

@@ -36,9 +36,23 @@ async function thisBuildsPage() {
   throw new Error("the site's page is not this worker's build");
 }
 
+// The site's files, at their exact addresses, are answered from this build's
+// cache by the browser itself where it can (static routes): no worker has to
+// start and run for them, which is most of a repeat start's wait on a slow
+// phone. An address with a query, another address of the page, or a browser
+// without routes still comes to the handler below.
+const routed = (file) => {
+  const u = new URL(file, self.registration.scope);
+  return { urlPattern: new URLPattern({ protocol: u.protocol.slice(0, -1), hostname: u.hostname, port: u.port, pathname: u.pathname, search: '' }) };
+};
+
 // An install that fails leaves no half-filled cache behind (the cache's name
 // is this worker's alone: the build's hash covers the worker's own code).
 self.addEventListener('install', (event) => {
+  if (event.addRoutes) {
+    event.waitUntil(event.addRoutes({ condition: { or: ['./', ...FILES].map(routed) }, source: { cacheName: CACHE } })
+      .catch((error) => console.warn(`the worker's routes: ${error.message}`)));
+  }
   event.waitUntil(caches.open(CACHE).then(async (cache) => {
     const [, page] = await Promise.all([cache.addAll(FILES), thisBuildsPage()]);
     await cache.put('./', page);

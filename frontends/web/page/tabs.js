@@ -79,15 +79,18 @@ export function oneTab(progress, { lock: first, onStolen }) {
   return {
     // Resolves once this tab plays on the loaded progress; until then, if
     // another tab plays, the panel says so and waits for its button. Taken
-    // over while it was still starting, this tab never plays.
-    async play(module) {
+    // over while it was still starting, this tab never plays. `elsewhere()`
+    // is told when it waits or never plays.
+    async play(module, elsewhere = () => {}) {
       game = module;
       const never = () => {
+        elsewhere();
         takeBack();
         return new Promise(() => {});
       };
       if (stopped) return never();
       if (!(await first)) {
+        elsewhere();
         waiting = tabPanel(game, 'openElsewhere');
         if (channel) channel.postMessage({ asking: true });
         await waiting.pressed;

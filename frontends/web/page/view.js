@@ -10,6 +10,8 @@ export class View {
     Object.assign(this, { game, renderer, advert, guide, notice, sound, goodbye });
     this.focusNamed = null;  // the module's focus in the last change list
     this.domTimes = [];      // ms of DOM work for each drawn change list (the last 600), for make bench
+    this.scene = null;       // the scene drawn
+    this.onChange = () => {};  // told after each change list drawn
   }
 
   // Applies what changed since the last call. Returns whether anything did.
@@ -18,6 +20,7 @@ export class View {
     if (!changes) return false;
     const t0 = performance.now();
     const result = this.renderer.apply(changes);
+    this.scene = changes.scene;
     if (result.listed.length || result.removed.length) {
       this.domTimes.push(performance.now() - t0);
       if (this.domTimes.length > 600) this.domTimes.shift();
@@ -37,6 +40,7 @@ export class View {
     // changes: the page's language restyles every element.
     if (changes.lang && document.documentElement.lang !== changes.lang) document.documentElement.lang = changes.lang;
     if (changes.quit) this.goodbye.say(changes.lang);
+    this.onChange();
     return true;
   }
 }

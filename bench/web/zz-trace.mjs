@@ -1,0 +1,23 @@
+import fs from 'node:fs';
+import { launch } from '../../tests/web/harness.mjs';
+import { PHONE } from './floor.mjs';
+const b = await launch({ site: process.argv[2], viewport: PHONE });
+const page = await b.context.newPage();
+const cdp = await page.context().newCDPSession(page);
+await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+const events = [];
+cdp.on('Tracing.dataCollected', (d) => events.push(...d.value));
+const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
+await cdp.send('Tracing.start', { traceConfig: { includedCategories: ['devtools.timeline', 'v8.execute', 'blink.user_timing', 'loading', 'disabled-by-default-devtools.timeline'] } });
+await page.goto(b.url);
+await page.waitForFunction(() => performance.getEntriesByName('trivia-interactive').length > 0);
+await cdp.send('Tracing.end');
+await done;
+const nav = events.find((e) => e.name === 'navigationStart') || events.find((e) => e.name === 'TracingStartedInBrowser');
+const t0 = nav.ts;
+const main = events.filter((e) => e.ph === 'X' && e.dur > 1500 && (e.name === 'RunTask' || e.cat.includes('devtools.timeline')));
+const tid = events.find((e) => e.name === 'ParseHTML')?.tid;
+for (const e of events.filter((e) => e.tid === tid && e.ph === 'X' && e.dur > 800 && e.ts > t0).sort((a, b) => a.ts - b.ts).slice(0, 120))
+  console.log(((e.ts - t0) / 1000).toFixed(1).padStart(7), (e.dur / 1000).toFixed(1).padStart(6), e.name, JSON.stringify(e.args?.data?.url || e.args?.beginData?.url || e.args?.data?.functionName || '').slice(0, 80));
+for (const e of events.filter((e) => e.cat.includes('user_timing') || e.name === 'MarkDOMContent' || e.name === 'firstContentfulPaint')) console.log('mark', ((e.ts - t0) / 1000).toFixed(1), e.name);
+await b.close();

@@ -1,0 +1,217 @@
+// The start's picture: the screen the player lands on, shown and tappable
+// before the module is ready. A new player's (the language choice) is drawn
+// when the site is built (tools/web/picture.mjs) and written into index.html;
+// a returning player's (the menu, gold and all) is the last one the page
+// drew, kept in localStorage. It is a copy of what render.js draws, with its
+// paths under data-picture rather than data-path: nothing but this module
+// treats it as the game.
+//
+// While it is up, the player's taps, keys and Backs on it are kept in order.
+// The module, once started, draws its own picture under it; when that shows
+// the same scene the copy goes and what was kept is played to the game (a
+// tap by the path it was made on, so it reaches that button or, when the
+// game no longer shows it, nothing). When the module settles on another
+// scene (a copy of a screen the game does not start on), the copy goes and
+// what was kept is dropped: it was aimed at a screen the game never showed.
+//
+// A kept picture is read as untrusted markup: it is parsed inert, and only
+// the elements, attributes, classes and style properties that render.js
+// writes survive; anything else in it is dropped.
+
+export const KEPT = 'trivia-picture';
+const MOST = 64 * 1024;  // characters of a kept picture; more is no picture of ours
+const TAGS = new Set(['BUTTON', 'SPAN']);
+const ATTRIBUTES = new Set(['class', 'style', 'data-picture', 'type', 'aria-label', 'aria-disabled', 'aria-hidden', 'role', 'aria-level']);
+const CLASSES = /^(node|img|txt|line|sr-only|disabled|left|center|right|asset-[a-z0-9_-]+)$/;
+const STYLES = new Set(['left', 'top', 'width', 'height', 'transform', 'opacity', 'will-change', 'background-color', 'color',
+  'font-weight', 'font-size']);
+
+const GUARDS = 3;
+const guardDepth = () => (history.state && history.state.trivia === 'guard' ? history.state.depth : 0);
+// The page keeps GUARDS history entries of its own above the one it was
+// opened on, so that a Back lands on one of them, never off the game
+// (input.js says more).
+export function guardHistory() {
+  for (let depth = guardDepth() + 1; depth <= GUARDS; ++depth) history.pushState({ trivia: 'guard', depth }, '');
+}
+
+// The stage's fit, where the style sheet cannot do it (style.css says how).
+const fitByStyle = typeof CSS !== 'undefined' && CSS.supports('zoom', 'calc(100vw / 1080px)');
+export function fitStage() {
+  if (fitByStyle) return;
+  const frame = document.getElementById('game');
+  const w = frame.clientWidth, h = frame.clientHeight;
+  const k = Math.min(w / 1080, h / 1920);
+  for (const el of [document.getElementById('stage'), document.getElementById('advert')]) {
+    el.style.zoom = String(k);
+    el.style.left = `${(w - 1080 * k) / 2 / k}px`;
+    el.style.top = `${(h - 1920 * k) / 2 / k}px`;
+  }
+}
+
+// The build this page is (its module's name by content): a picture kept by
+// another build may show scenes that have changed since.
+export const buildOf = (doc = document) => {
+  const link = doc.querySelector('link[rel="preload"][as="fetch"]');
+  return link ? link.getAttribute('href') : '';
+};
+
+// A copy of the stage's drawn objects (render.js's elements), paths renamed.
+export function copyOf(stage) {
+  const box = stage.ownerDocument.createElement('div');
+  for (const el of stage.children) if (el.classList.contains('node')) box.appendChild(el.cloneNode(true));
+  for (const el of box.querySelectorAll('[data-path]')) {
+    el.setAttribute('data-picture', el.getAttribute('data-path'));
+    el.removeAttribute('data-path');
+  }
+  for (const el of box.querySelectorAll('.pressed')) el.classList.remove('pressed');
+  return box.innerHTML;
+}
+
+// What survives of markup read from the store: render.js's own shapes only.
+export function cleaned(markup, doc = document) {
+  const template = doc.createElement('template');
+  template.innerHTML = markup;
+  const clean = (parent) => {
+    for (const el of [...parent.children]) {
+      if (!TAGS.has(el.tagName)) {
+        el.remove();
+        continue;
+      }
+      for (const a of [...el.attributes]) if (!ATTRIBUTES.has(a.name)) el.removeAttribute(a.name);
+      if (el.hasAttribute('role') && el.getAttribute('role') !== 'heading') el.removeAttribute('role');
+      if (el.hasAttribute('type') && el.getAttribute('type') !== 'button') el.setAttribute('type', 'button');
+      for (const c of [...el.classList]) if (!CLASSES.test(c)) el.classList.remove(c);
+      for (const p of [...el.style]) if (!STYLES.has(p) || /url\(|image\(|var\(/i.test(el.style.getPropertyValue(p))) el.style.removeProperty(p);
+      clean(el);
+    }
+  };
+  clean(template.content);
+  return template.content;
+}
+
+// The picture kept by this build, or null.
+function keptPicture() {
+  try {
+    const text = localStorage.getItem(KEPT);
+    if (!text || text.length > MOST) return null;
+    const kept = JSON.parse(text);
+    if (!kept || kept.build !== buildOf() || !Number.isInteger(kept.scene) || typeof kept.html !== 'string') return null;
+    return kept;
+  } catch {
+    return null;  // storage blocked, or not JSON
+  }
+}
+
+// Keeps the stage's picture of `scene` for the next start (null where the
+// browser refuses: the next start then shows the built one).
+export function keepPicture(stage, scene) {
+  try {
+    localStorage.setItem(KEPT, JSON.stringify({ build: buildOf(), scene, html: copyOf(stage) }));
+  } catch {
+    // storage blocked or full: the next start waits for the module
+  }
+}
+
+// Runs from the page's body, right after the stage: shows the kept picture
+// (else the built one, if the page has one), fits the stage, and keeps what
+// the player does on it. Returns the picture's handle, or null.
+export function showPicture() {
+  const box = document.getElementById('picture');
+  if (!box) return null;
+  // Fitted while the picture is still hidden: a layout of nearly nothing.
+  fitStage();
+  addEventListener('resize', fitStage);
+  const kept = keptPicture();
+  if (kept) {
+    box.replaceChildren(cleaned(kept.html));
+    box.dataset.scene = String(kept.scene);
+  }
+  const scene = Number(box.dataset.scene);
+  if (!box.querySelector('button') || !Number.isInteger(scene)) {
+    box.remove();
+    removeEventListener('resize', fitStage);
+    return null;
+  }
+  box.hidden = false;
+  document.getElementById('loading').hidden = true;
+
+  const kept_ = [];  // { tap: path } | { key } | { back: true }, in order
+  let pressed = null;
+  const pathAt = (el) => {
+    const b = el && el.closest && el.closest('button');
+    return b && box.contains(b) ? b.getAttribute('data-picture') : null;
+  };
+  const press = (b) => {
+    if (pressed) pressed.classList.remove('pressed');
+    pressed = b;
+    if (b) b.classList.add('pressed');
+  };
+  // Taps: a press released on the button it went down on (by mouse or
+  // finger), or a click with no pointer (Enter, Space, a screen reader).
+  let down = null;
+  const on = (type, fn, options) => box.addEventListener(type, (event) => {
+    event.stopPropagation();  // the page's own input (input.js) sees nothing of the picture
+    fn(event);
+  }, options);
+  on('pointerdown', (event) => {
+    guardHistory();
+    down = event.isPrimary && event.button === 0 ? pathAt(event.target) : null;
+    press(down ? event.target.closest('button') : null);
+  });
+  on('pointercancel', () => {
+    down = null;
+    press(null);
+  });
+  on('pointerup', (event) => {
+    const at = pathAt(document.elementFromPoint(event.clientX, event.clientY));
+    if (down && at === down) kept_.push({ tap: down });
+    down = null;
+    press(null);
+  });
+  on('touchstart', (event) => event.cancelable && event.preventDefault(), { passive: false });
+  on('touchend', (event) => event.cancelable && event.preventDefault(), { passive: false });
+  on('click', (event) => {
+    const path = pathAt(event.target);
+    if (event.detail === 0 && path) kept_.push({ tap: path });
+  });
+  const onKey = (event) => {
+    guardHistory();
+    if (event.key === 'Escape') event.preventDefault();
+    if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || !event.key) return;
+    kept_.push({ key: event.key });
+    event.stopImmediatePropagation();
+  };
+  const onBack = (event) => {
+    guardHistory();
+    kept_.push({ back: true });
+    event.stopImmediatePropagation();
+  };
+  addEventListener('keydown', onKey);
+  addEventListener('popstate', onBack);
+  if (!history.state || history.state.trivia !== 'guard') history.replaceState({ trivia: 'guard', depth: 0 }, '');
+  guardHistory();
+  performance.mark('trivia-picture');
+
+  return {
+    scene,
+    // Called with each scene the module draws during the start (`settled`:
+    // a frame of game time has run). Ends the picture once the game shows
+    // its scene, or settles on another; returns what to play to the game
+    // then (in order), and null while the picture stays up.
+    drawn(shown, settled) {
+      if (!box.isConnected || (shown !== scene && !settled)) return null;
+      const focused = pathAt(document.activeElement);
+      removeEventListener('keydown', onKey);
+      removeEventListener('popstate', onBack);
+      removeEventListener('resize', fitStage);
+      box.remove();
+      return { inputs: shown === scene ? kept_.splice(0) : [], focused: shown === scene ? focused : null };
+    },
+    // The game will not start here (it failed, or plays in another tab): the
+    // picture goes, and what was done on it with it.
+    drop() {
+      this.drawn(NaN, true);
+    },
+  };
+}
