@@ -123,8 +123,9 @@ export function showPicture() {
   fitStage();
   addEventListener('resize', fitStage);
   const kept = keptPicture();
-  if (kept) {
-    box.replaceChildren(cleaned(kept.html));
+  const shown = kept && cleaned(kept.html);
+  if (shown && shown.querySelector('button')) {
+    box.replaceChildren(shown);
     box.dataset.scene = String(kept.scene);
   }
   const scene = Number(box.dataset.scene);

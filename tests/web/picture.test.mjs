@@ -1,0 +1,183 @@
+// The start's picture: the screen a player lands on is shown and takes taps
+// before the module is ready (a new player's language choice, built into the
+// page; a returning player's menu, kept by the page), and what the player did
+// on it reaches the game once it runs. The module's compile is held back
+// here until the test lets it go, so every move is made on the picture.
+
+import { test, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, watch, shown, stored, tap, waitFor, focusIs, siteName } from './harness.mjs';
+
+let browser;
+beforeEach(async () => {
+  browser = await launch();
+  // Until window.releaseModule(), the page's module does not compile.
+  await browser.context.addInitScript(() => {
+    const held = new Promise((resolve) => { window.releaseModule = resolve; });
+    for (const name of ['compile', 'compileStreaming']) {
+      const real = WebAssembly[name];
+      WebAssembly[name] = (...args) => held.then(() => real.apply(WebAssembly, args));
+    }
+  });
+});
+afterEach(async () => {
+  await browser.close();
+});
+
+const shot = (path) => `#picture button[data-picture="${path}"]`;
+const pictureUp = (page) => page.waitForSelector('#picture:not([hidden])', { timeout: 15000 });
+const pictureGone = (page) => page.waitForSelector('#picture', { state: 'detached', timeout: 15000 });
+const gameDrew = (page) => page.$('#stage [data-path]').then((el) => el !== null);
+const release = (page) => page.evaluate(() => window.releaseModule());
+// The kept picture, once the page has kept one of `scene`.
+const keptPicture = (page, scene) => page.waitForFunction((s) => {
+  const kept = JSON.parse(localStorage.getItem('trivia-picture') || 'null');
+  return kept && kept.scene === s && kept.html;
+}, scene, { timeout: 15000 }).then((h) => h.jsonValue());
+
+async function open(url) {
+  const page = watch(browser.context.pages().find((p) => p.url() === 'about:blank') || (await browser.context.newPage()));
+  await page.goto(url);
+  await pictureUp(page);
+  return page;
+}
+
+test('a new player taps a language on the built picture before the module runs, and the game takes it', async () => {
+  const page = await open(browser.url);
+  assert.equal(await page.$eval('#picture', (el) => el.dataset.scene), '5');
+  await page.tap(shot('Canvas/Languages/ES'));
+  assert.equal(await gameDrew(page), false, 'the tap was made before the game drew anything');
+  await release(page);
+  await pictureGone(page);
+  await stored(page, { dil: '3' });
+  await waitFor(page, 'Canvas/Play');
+  await page.waitForFunction(() => document.documentElement.lang === 'es');
+  assert.deepEqual(page.errors, []);
+});
+
+test('a returning player finds the menu kept as it was, and Enter on a button focused on it taps it once the game runs', async () => {
+  let page = await open(browser.url);
+  await release(page);
+  await shown(page);
+  await tap(page, 'Canvas/Languages/FR');
+  await waitFor(page, 'Canvas/Play');
+  const gold = await page.$eval('[data-path="Canvas/Altin/Miktar"] .line', (el) => el.textContent);
+  await keptPicture(page, 0);
+
+  await page.reload();
+  page = watch(page);
+  await pictureUp(page);
+  assert.equal(await page.$eval('#picture', (el) => el.dataset.scene), '0');
+  assert.equal(await page.$eval('#picture [data-picture="Canvas/Altin/Miktar"] .line', (el) => el.textContent), gold);
+  assert.equal(await page.$eval(`${shot('Canvas/Play')} .line`, (el) => el.textContent), 'Jouer');
+  // The keyboard's focus on the picture's Play, then Enter.
+  await page.$eval(shot('Canvas/Play'), (el) => el.focus());
+  await page.keyboard.press('Enter');
+  assert.equal(await gameDrew(page), false);
+  await release(page);
+  await pictureGone(page);
+  await waitFor(page, 'Canvas/Survival');
+  assert.equal(await page.$('[data-path="Canvas/Play"]'), null);
+});
+
+test('a kept picture the focus was on hands the focus to the game\'s own button', async () => {
+  let page = await open(browser.url);
+  await release(page);
+  await tap(page, 'Canvas/Languages/EN');
+  await waitFor(page, 'Canvas/Play');
+  await keptPicture(page, 0);
+  await page.reload();
+  page = watch(page);
+  await pictureUp(page);
+  await page.$eval(shot('Canvas/Market'), (el) => el.focus());
+  await release(page);
+  await pictureGone(page);
+  await focusIs(page, 'Canvas/Market');
+});
+
+test('a kept menu gives way to the language choice when the game starts there (the stored progress is gone)', async () => {
+  let page = await open(browser.url);
+  await release(page);
+  await tap(page, 'Canvas/Languages/EN');
+  await waitFor(page, 'Canvas/Play');
+  await keptPicture(page, 0);
+  // The progress cleared, the kept picture not: the game starts on the language choice.
+  await page.evaluate(() => new Promise((done) => {
+    const r = indexedDB.open('trivia');
+    r.onsuccess = () => {
+      const tx = r.result.transaction('progress', 'readwrite');
+      tx.objectStore('progress').clear();
+      tx.oncomplete = () => { r.result.close(); done(); };
+    };
+  }));
+  await page.reload();
+  page = watch(page);
+  await pictureUp(page);
+  assert.equal(await page.$eval('#picture', (el) => el.dataset.scene), '0');
+  await page.tap(shot('Canvas/Play'));
+  await release(page);
+  await pictureGone(page);
+  await waitFor(page, 'Canvas/Languages/EN');
+  assert.match(await page.evaluate(() => window.trivia.command('scene')), /^5 /);
+  assert.deepEqual(await page.$$eval('#stage button[data-path]', (all) => all.map((b) => getComputedStyle(b).visibility)).then((v) => [...new Set(v)]), ['visible']);
+  assert.equal((await stored(page, {})).dil, null);
+});
+
+test('a kept picture is read as untrusted markup: only what the page draws survives, and a picture of another build is not shown', async () => {
+  const build = siteName('trivia.wasm');
+  const hostile = JSON.stringify({
+    build,
+    scene: 0,
+    html: '<button class="node evil" type="submit" onclick="window.hacked=1" data-picture="Canvas/Play" ' +
+      'style="left: 10px; top: 20px; width: 300px; height: 100px; background-image: url(/x.png); color: red">' +
+      '<span class="line" onmouseover="window.hacked=2">Play</span>' +
+      '<img src="/nothing.png" onerror="window.hacked=3"><script>window.hacked=4</script>' +
+      '<a href="javascript:window.hacked=5">link</a><iframe src="/"></iframe></button>' +
+      '<svg><script>window.hacked=6</script></svg><style>body{display:none}</style>',
+  });
+  let page = await open(browser.url);
+  await page.evaluate((text) => localStorage.setItem('trivia-picture', text), hostile);
+  await page.reload();
+  page = watch(page);
+  await pictureUp(page);
+  const seen = await page.$eval('#picture', (box) => ({
+    scene: box.dataset.scene,
+    tags: [...box.querySelectorAll('*')].map((el) => el.tagName).sort(),
+    attributes: [...box.querySelectorAll('*')].flatMap((el) => [...el.attributes].map((a) => a.name)).sort(),
+    classes: box.querySelector('button').className,
+    type: box.querySelector('button').type,
+    style: box.querySelector('button').getAttribute('style'),
+    hacked: window.hacked,
+  }));
+  assert.deepEqual(seen, {
+    scene: '0',
+    tags: ['BUTTON', 'SPAN'],
+    attributes: ['class', 'class', 'data-picture', 'style', 'type'],
+    classes: 'node',
+    type: 'button',
+    style: 'left: 10px; top: 20px; width: 300px; height: 100px; color: red;',
+    hacked: undefined,
+  });
+  await page.tap(shot('Canvas/Play'));
+  assert.equal(await page.evaluate(() => window.hacked), undefined);
+
+  // Not a picture of this page: the built one (the language choice) is shown instead.
+  for (const text of [
+    JSON.stringify({ build: 'trivia.0000000000.wasm', scene: 0, html: '<button class="node" data-picture="Canvas/Play">Play</button>' }),
+    '{ not json',
+    JSON.stringify({ build, scene: '0', html: '<button class="node" data-picture="Canvas/Play">Play</button>' }),
+    JSON.stringify({ build, scene: 0, html: `<button class="node">${'x'.repeat(70000)}</button>` }),
+    JSON.stringify({ build, scene: 0, html: '<span class="node">no button</span>' }),
+  ]) {
+    await page.evaluate((t) => localStorage.setItem('trivia-picture', t), text);
+    await page.reload();
+    page = watch(page);
+    await pictureUp(page);
+    assert.equal(await page.$eval('#picture', (el) => el.dataset.scene), '5', text.slice(0, 60));
+    assert.ok(await page.$(shot('Canvas/Languages/EN')), text.slice(0, 60));
+  }
+  await release(page);
+  await pictureGone(page);
+  await shown(page);
+  assert.deepEqual(page.errors, []);
+});
