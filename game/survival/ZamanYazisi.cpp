@@ -7,10 +7,11 @@
 
 namespace {
 
-// The decimal digits of a whole double too large for 64 bits, exactly: its
-// 53-bit mantissa doubled up by its exponent, digit by digit. A float clock
-// never gets there in play; written so, the module carries no tables for
-// printing doubles (library's to_chars with a precision brings some 100 KB).
+// The decimal digits of a double of 2^53 or more (so a whole one), exactly: its
+// 53-bit mantissa doubled up by its exponent, digit by digit. No run gets
+// the clock there; written so, the WebAssembly module carries no tables for
+// printing doubles (the library's to_chars for a double brings 100 KB of
+// them, 45 KB of every first start's download).
 std::string wholeDigits(double whole) {
   int exponent = 0;
   const double fraction = std::frexp(whole, &exponent);  // whole = fraction * 2^exponent
