@@ -45,6 +45,9 @@ const Durum kDurumlar[] = {
     {-12.34f, '.', "-12.3"},
     {-99.96f, ',', "-100,0"},
     {1e10f, '.', "10000000000.0"},
+    {1e17f, '.', "99999998430674944.0"},   // tenths below 10^18: written as a 64-bit integer
+    {2e17f, ',', "199999996861349888,0"},  // tenths above: every digit of the exact value still
+    {-1.2345678e25f, '.', "-12345678315064395976146944.0"},
     {FLT_MAX, '.', "340282346638528859811704183484516925440.0"},  // no integer overflow on the way
     {-FLT_MAX, ',', "-340282346638528859811704183484516925440,0"},
     {std::numeric_limits<float>::infinity(), '.', "∞"},
