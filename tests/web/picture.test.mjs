@@ -77,6 +77,7 @@ test('a returning player finds the menu kept as it was, and Enter on a button fo
   await release(page);
   await pictureGone(page);
   await waitFor(page, 'Canvas/Survival');
+  assert.match(await page.evaluate(() => window.trivia.command('sound')), /played sounds\/click\.wav 1\b/, 'Play was tapped once');
   assert.equal(await page.$('[data-path="Canvas/Play"]'), null);
 });
 

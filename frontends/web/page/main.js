@@ -197,11 +197,16 @@ async function start() {
 function keepStartScene(view, renderer, advert) {
   const scene = view.scene;
   let timer = 0;
+  let changed = true;  // since the picture was last kept
   const keep = () => {
+    clearTimeout(timer);
     timer = 0;
-    if (view.scene === scene && !advert.showing) keepPicture(renderer.stage, scene);
+    if (!changed || view.scene !== scene || advert.showing) return;
+    keepPicture(renderer.stage, scene);
+    changed = false;
   };
   view.onChange = () => {
+    changed = true;
     if (view.scene === scene && !timer) timer = setTimeout(keep, 500);
   };
   timer = setTimeout(keep, 500);

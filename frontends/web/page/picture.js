@@ -188,10 +188,10 @@ export function showPicture() {
     kept_.push({ back: true });
     event.stopImmediatePropagation();
   };
+  // The history's guards go in at the player's first press or key (a browser
+  // skips entries a page adds before that when it goes back).
   addEventListener('keydown', onKey);
   addEventListener('popstate', onBack);
-  if (!history.state || history.state.trivia !== 'guard') history.replaceState({ trivia: 'guard', depth: 0 }, '');
-  guardHistory();
   performance.mark('trivia-picture');
 
   return {
