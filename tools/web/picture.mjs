@@ -1,7 +1,7 @@
 // The new player's start picture for index.html (page/picture.js): the
-// module started on an empty store under node, its first frame run, and the
-// change list it then draws put on a document by the page's own renderer
-// (render.js) on jsdom, which has no layout: every text is written at its
+// module started on an empty store under node, and the change lists of its
+// first frames put on a document by the page's own renderer (render.js) on
+// jsdom, which has no layout: every text is written at its
 // own size, where the page would shrink one that does not fit. The page
 // replaces the picture with its own drawing once the module runs.
 //
@@ -28,12 +28,19 @@ export async function startPicture({ module, page, js }) {
     });
     const started = game.start({ seed: 1n });
     if (!started.ok) throw new Error(started.message);
-    // The scene a new player lands on: the start's own moves them on within its first frame.
-    game.frames(1);
-    const changes = game.changes();
+    // Drawn as the page draws it, frame by frame, until a frame changes
+    // nothing: the start moves a new player on to the language choice in
+    // its first frame, and what the menu leaves goes in the next.
     const stage = window.document.getElementById('stage');
-    new Renderer(stage).apply(changes);
-    return { scene: changes.scene, html: copyOf(stage) };
+    const renderer = new Renderer(stage);
+    let { scene } = renderer.apply(game.changes());
+    for (let frame = 0; frame < 120; ++frame) {
+      game.frames(1);
+      const changes = game.changes();
+      if (!changes) break;
+      ({ scene } = renderer.apply(changes));
+    }
+    return { scene, html: copyOf(stage) };
   } finally {
     for (const name of ['document', 'Element', 'HTMLElement', 'Node']) delete globalThis[name];
   }
