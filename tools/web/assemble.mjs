@@ -85,7 +85,7 @@ const PAGE_SCRIPT = 'page.js';
 
 // index.html with its style sheets written into it: one <style> (style.css,
 // then images.css with its addresses made relative to the page and naming the
-// WebP copies), and early.js's askEarly() as the head's first script, minified
+// WebP copies), and early.js's askEarly() as the page's first script, minified
 // (a few hundred bytes: too few for a file of its own to pay); and page.js,
 // the page's modules as one minified classic script, deferred: it runs once
 // the page's elements are all there. Its files.js holds `names`, the site's
@@ -109,7 +109,7 @@ function inlinePage(o, site, names, picture) {
         });
     const style = String(run('esbuild', ['--loader=css', '--minify', '--log-level=error'], css)).trim();
     // Neither may close its element early (esbuild writes "<\/script" in strings already).
-    if (/<\/script|<!--/i.test(early) || /<\/style/i.test(style)) die('the head\'s script or the style sheet holds a closing tag');
+    if (/<\/script|<!--/i.test(early) || /<\/style/i.test(style)) die('the first script or the style sheet holds a closing tag');
     let html = fs.readFileSync(need(path.join(o.page, 'index.html')), 'utf8');
     if (![STYLE_TAGS, SCRIPT_TAG, EARLY_TAG, PICTURE_TAG].every((tag) => html.includes(tag)))
       die('index.html: the style sheets, early.js, main.js or the picture are not where the build writes them');

@@ -1,12 +1,12 @@
-// The page's first script: the build writes it into the head, so it runs
-// before anything else of the page. It asks at once for what the start waits
-// on longest, which the browser then works on while the rest of the page
-// arrives and starts: the module (compiled as it downloads), the tab's Web
-// Lock (tabs.js) and the saved progress's database (storage.js). At CPU x4 a
-// lock or a database takes the browser some 100 ms to answer, whenever it
-// is asked. main.js picks the three up from window.triviaEarly, and the
-// start's picture (picture.js), which the page's body shows as soon as its
-// stage is there.
+// The page's first script: the build writes it into the body, right after
+// the stage, so it runs before anything else of the page and once the
+// start's picture (picture.js) is parsed. It shows the picture, then asks at
+// once for what the start waits on longest, which the browser then works on
+// while the rest of the page arrives and starts: the module (compiled as it
+// downloads), the tab's Web Lock (tabs.js) and the saved progress's database
+// (storage.js). At CPU x4 a lock or a database takes the browser some 100 ms
+// to answer, whenever it is asked. main.js picks the picture and the three
+// up from window.triviaEarly.
 //
 // Only asked for, nothing taken: the progress is read, and this tab made its
 // owner, once the lock is held (tabs.js, storage.js), as before.
@@ -105,16 +105,10 @@ function ask() {
   return { module, database, lock, onStolen };
 }
 
-// The head's script. show() runs from the body, once the stage is parsed:
-// the start's picture first (the player can tap it while the rest starts),
-// then the asks, whose answers would otherwise come between the parser's
-// steps and hold the picture up.
+// The page's first script, right after the stage in the body: the start's
+// picture first (the player can tap it while the rest starts), then the
+// asks. Nothing in the head holds its parser up for them.
 export function askEarly() {
   performance.mark('trivia-head');
-  const early = { picture: null };
-  early.show = () => {
-    early.picture = showPicture();
-    Object.assign(early, ask());
-  };
-  window.triviaEarly = early;
+  window.triviaEarly = { picture: showPicture(), ...ask() };
 }

@@ -90,7 +90,7 @@ function guardCalls(game, stop) {
 
 async function start() {
   const { seed, adsFill } = addressOptions(location.search);
-  // The page's head asked for the module, the lock and the database (early.js):
+  // The page's first script asked for the module, the lock and the database (early.js):
   // the saved progress loads, once the lock is held, while the module compiles.
   const early = window.triviaEarly;
   let game = null;

@@ -111,7 +111,7 @@ async function claim(db, token, legacy, journal) {
   return found;
 }
 
-// `opening`: the database's open, as the page's head asked for it (early.js).
+// `opening`: the database's open, as the page's first script asked for it (early.js).
 export function openProgress({
   opening = openDatabase(),
   localStorage = () => globalThis.localStorage,

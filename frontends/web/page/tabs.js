@@ -28,7 +28,7 @@ function tabPanel(game, why) {
 }
 
 // The tab rule around the progress (storage.js's openProgress), on the lock
-// the page's head asked for (early.js's { lock, onStolen }).
+// the page's first script asked for (early.js's { lock, onStolen }).
 export function oneTab(progress, { lock: first, onStolen }) {
   const lockManager = webLocks();
   let playing = false;      // this tab's game has the progress
