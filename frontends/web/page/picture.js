@@ -137,7 +137,7 @@ export function showPicture() {
   box.hidden = false;
   document.getElementById('loading').hidden = true;
 
-  const kept_ = [];  // { tap: path } | { key } | { back: true }, in order
+  const actions = [];  // { tap: path } | { key } | { back: true }, in order
   let pressed = null;
   const pathAt = (el) => {
     const b = el && el.closest && el.closest('button');
@@ -166,7 +166,7 @@ export function showPicture() {
   });
   on('pointerup', (event) => {
     const at = pathAt(document.elementFromPoint(event.clientX, event.clientY));
-    if (down && at === down) kept_.push({ tap: down });
+    if (down && at === down) actions.push({ tap: down });
     down = null;
     press(null);
   });
@@ -174,18 +174,18 @@ export function showPicture() {
   on('touchend', (event) => event.cancelable && event.preventDefault(), { passive: false });
   on('click', (event) => {
     const path = pathAt(event.target);
-    if (event.detail === 0 && path) kept_.push({ tap: path });
+    if (event.detail === 0 && path) actions.push({ tap: path });
   });
   const onKey = (event) => {
     guardHistory();
     if (event.key === 'Escape') event.preventDefault();
     if (event.ctrlKey || event.altKey || event.metaKey || event.repeat || !event.key) return;
-    kept_.push({ key: event.key });
+    actions.push({ key: event.key });
     event.stopImmediatePropagation();
   };
   const onBack = (event) => {
     guardHistory();
-    kept_.push({ back: true });
+    actions.push({ back: true });
     event.stopImmediatePropagation();
   };
   // The history's guards go in at the player's first press or key (a browser
@@ -207,12 +207,14 @@ export function showPicture() {
       removeEventListener('popstate', onBack);
       removeEventListener('resize', fitStage);
       box.remove();
-      return { inputs: shown === scene ? kept_.splice(0) : [], focused: shown === scene ? focused : null };
+      return { inputs: shown === scene ? actions.splice(0) : [], focused: shown === scene ? focused : null };
     },
     // The game will not start here (it failed, or plays in another tab): the
     // picture goes, and what was done on it with it.
     drop() {
+      if (!box.isConnected) return;
       this.drawn(NaN, true);
+      document.getElementById('loading').hidden = false;
     },
   };
 }
