@@ -35,6 +35,23 @@ const keptPicture = (page, scene) => page.waitForFunction((s) => {
   return kept && kept.scene === s && kept.html;
 }, scene, { timeout: 15000 }).then((h) => h.jsonValue());
 
+// A player who chose `language` on the first start, its menu kept, then
+// `between(page)`; the page reloaded with its picture up. Returns the page
+// and the gold the menu showed.
+async function returning(language, between = async () => {}) {
+  const page = await open(browser.url);
+  await release(page);
+  await tap(page, `Canvas/Languages/${language}`);
+  await waitFor(page, 'Canvas/Play');
+  const gold = await page.$eval('[data-path="Canvas/Altin/Miktar"] .line', (el) => el.textContent);
+  await keptPicture(page, 0);
+  await between(page);
+  await page.reload();
+  watch(page);
+  await pictureUp(page);
+  return { page, gold };
+}
+
 async function open(url) {
   const page = watch(browser.context.pages().find((p) => p.url() === 'about:blank') || (await browser.context.newPage()));
   await page.goto(url);
@@ -56,17 +73,7 @@ test('a new player taps a language on the built picture before the module runs, 
 });
 
 test('a returning player finds the menu kept as it was, and Enter on a button focused on it taps it once the game runs', async () => {
-  let page = await open(browser.url);
-  await release(page);
-  await shown(page);
-  await tap(page, 'Canvas/Languages/FR');
-  await waitFor(page, 'Canvas/Play');
-  const gold = await page.$eval('[data-path="Canvas/Altin/Miktar"] .line', (el) => el.textContent);
-  await keptPicture(page, 0);
-
-  await page.reload();
-  page = watch(page);
-  await pictureUp(page);
+  const { page, gold } = await returning('FR');
   assert.equal(await page.$eval('#picture', (el) => el.dataset.scene), '0');
   assert.equal(await page.$eval('#picture [data-picture="Canvas/Altin/Miktar"] .line', (el) => el.textContent), gold);
   assert.equal(await page.$eval(`${shot('Canvas/Play')} .line`, (el) => el.textContent), 'Jouer');
@@ -82,14 +89,7 @@ test('a returning player finds the menu kept as it was, and Enter on a button fo
 });
 
 test('a kept picture the focus was on hands the focus to the game\'s own button', async () => {
-  let page = await open(browser.url);
-  await release(page);
-  await tap(page, 'Canvas/Languages/EN');
-  await waitFor(page, 'Canvas/Play');
-  await keptPicture(page, 0);
-  await page.reload();
-  page = watch(page);
-  await pictureUp(page);
+  const { page } = await returning('EN');
   await page.$eval(shot('Canvas/Market'), (el) => el.focus());
   await release(page);
   await pictureGone(page);
@@ -97,23 +97,15 @@ test('a kept picture the focus was on hands the focus to the game\'s own button'
 });
 
 test('a kept menu gives way to the language choice when the game starts there (the stored progress is gone)', async () => {
-  let page = await open(browser.url);
-  await release(page);
-  await tap(page, 'Canvas/Languages/EN');
-  await waitFor(page, 'Canvas/Play');
-  await keptPicture(page, 0);
   // The progress cleared, the kept picture not: the game starts on the language choice.
-  await page.evaluate(() => new Promise((done) => {
+  const { page } = await returning('EN', (p) => p.evaluate(() => new Promise((done) => {
     const r = indexedDB.open('trivia');
     r.onsuccess = () => {
       const tx = r.result.transaction('progress', 'readwrite');
       tx.objectStore('progress').clear();
       tx.oncomplete = () => { r.result.close(); done(); };
     };
-  }));
-  await page.reload();
-  page = watch(page);
-  await pictureUp(page);
+  })));
   assert.equal(await page.$eval('#picture', (el) => el.dataset.scene), '0');
   await page.tap(shot('Canvas/Play'));
   await release(page);
