@@ -77,7 +77,7 @@ const MODULE_JS = ['trivia.js', 'wasi.js'];
 
 // The tags of index.html that the build replaces by what they load.
 const STYLE_TAGS = '<link rel="stylesheet" href="style.css">\n<link rel="stylesheet" href="images/images.css">';
-const SCRIPT_TAG = '<script type="module" src="main.js"></script>';
+const SCRIPT_TAG = '<link rel="trivia-script" href="main.js">';
 const EARLY_TAG = '<script src="early.js"></script>';
 // The start's picture: a new player's first screen (picture.mjs) goes in it.
 const PICTURE_TAG = '<div id="picture" hidden></div>';
@@ -85,12 +85,12 @@ const PAGE_SCRIPT = 'page.js';
 
 // index.html with its style sheets written into it: one <style> (style.css,
 // then images.css with its addresses made relative to the page and naming the
-// WebP copies), and early.js's askEarly() as the page's first script, minified
-// (a few hundred bytes: too few for a file of its own to pay); and page.js,
-// the page's modules as one minified classic script, deferred: it runs once
-// the page's elements are all there. Its files.js holds `names`, the site's
-// names of its files (plain -> by content). The stage holds `picture` (a
-// new player's first screen) for the page to show before its module runs.
+// WebP copies), and early.js's askEarly() as the page's first script, at the
+// end of the body, minified (too small for a file of its own to pay); and
+// page.js, the page's modules as one minified classic script, which the first
+// script asks for (index.html names it). Its files.js holds `names`, the
+// site's names of its files (plain -> by content). The stage holds `picture`
+// (a new player's first screen) for the page to show before its module runs.
 function inlinePage(o, site, names, picture) {
   const stage = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-page-'));
   try {
@@ -117,7 +117,7 @@ function inlinePage(o, site, names, picture) {
     html = html.replace(/<!--[\s\S]*?-->\n?/g, '');
     // Functions as replacements: "$" in the code is no pattern.
     html = html.replace(EARLY_TAG, () => `<script>${early}</script>`).replace(STYLE_TAGS, () => `<style>${style}</style>`)
-      .replace(SCRIPT_TAG, () => `<script defer src="${PAGE_SCRIPT}"></script>`)
+      .replace(SCRIPT_TAG, () => `<link rel="trivia-script" href="${PAGE_SCRIPT}">`)
       .replace(PICTURE_TAG, () => `<div id="picture" data-scene="${picture.scene}" hidden>${picture.html}</div>`);
     fs.writeFileSync(path.join(site, PAGE_SCRIPT), `${script}\n`);
     fs.writeFileSync(path.join(site, 'index.html'), html);

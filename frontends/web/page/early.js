@@ -1,10 +1,10 @@
-// The page's first script: the build writes it into the body, right after
-// the stage, so it runs before anything else of the page and once the
-// start's picture (picture.js) is parsed. It shows the picture, then asks at
-// once for what the start waits on longest, which the browser then works on
-// while the rest of the page arrives and starts: the module (compiled as it
-// downloads), the tab's Web Lock (tabs.js) and the saved progress's database
-// (storage.js). At CPU x4 a lock or a database takes the browser some 100 ms
+// The page's first script: the build writes it at the end of the body, so
+// it runs before anything else of the page and once every element, the
+// start's picture (picture.js) among them, is parsed. It shows the picture,
+// then asks at once for what the start waits on longest, which the browser
+// then works on while the rest of the page starts: the module (compiled as it
+// downloads), the tab's Web Lock (tabs.js), the saved progress's database
+// (storage.js) and the page's own script (main.js, bundled as page.js). At CPU x4 a lock or a database takes the browser some 100 ms
 // to answer, whenever it is asked. main.js picks the picture and the three
 // up from window.triviaEarly.
 //
@@ -74,19 +74,39 @@ export function takeLock(locks, options, stolen) {
   });
 }
 
-// The module, compiled as it downloads where the server says it is one. It
-// is asked for by what the head's preload names (the build gives the module
-// its name by content).
+// The module and the page's script, by the addresses the page names them
+// (the build gives each its name by content).
+const named = (rel) => {
+  const link = document.querySelector(`link[rel="${rel}"]`);
+  return link ? link.href : '';
+};
+
+// The module, compiled as it downloads where the server says it is one.
 function compileModule() {
-  return fetch(document.querySelector('link[rel="preload"][as="fetch"]').href).then(async (r) => {
+  return fetch(named('trivia-module')).then(async (r) => {
     if (!r.ok) throw new Error(`trivia.wasm: ${r.status} ${r.statusText}`);
     const type = (r.headers.get('content-type') || '').split(';')[0].trim();
     return type === 'application/wasm' ? WebAssembly.compileStreaming(r) : WebAssembly.compile(await r.arrayBuffer());
   });
 }
 
+// The page's script (main.js and its modules): it runs once it has come,
+// every element of the page being there already.
+// Where it cannot be had, the page says so (no picture goes on taking taps).
+function loadScript(picture) {
+  const script = document.createElement('script');
+  script.src = named('trivia-script');
+  script.onerror = () => {
+    if (picture) picture.drop();
+    const box = document.getElementById('failure');
+    box.textContent = `The game could not start: ${script.src} did not load.`;
+    box.hidden = false;
+  };
+  document.body.appendChild(script);
+}
+
 // What the start waits on longest, asked for at once.
-function ask() {
+function ask(picture) {
   const module = compileModule();
   const database = openDatabase();
   // Each is reported where it is used (main.js, storage.js), not here.
@@ -102,6 +122,7 @@ function ask() {
     if (stolen) stolen = callback;
     else callback();
   };
+  loadScript(picture);
   return { module, database, lock, onStolen };
 }
 
@@ -110,5 +131,6 @@ function ask() {
 // asks. Nothing in the head holds its parser up for them.
 export function askEarly() {
   performance.mark('trivia-head');
-  window.triviaEarly = { picture: showPicture(), ...ask() };
+  const picture = showPicture();
+  window.triviaEarly = { picture, ...ask(picture) };
 }

@@ -52,7 +52,7 @@ export function fitStage() {
 // The build this page is (its module's name by content): a picture kept by
 // another build may show scenes that have changed since.
 export const buildOf = (doc = document) => {
-  const link = doc.querySelector('link[rel="preload"][as="fetch"]');
+  const link = doc.querySelector('link[rel="trivia-module"]');
   return link ? link.getAttribute('href') : '';
 };
 

@@ -1,0 +1,25 @@
+import { launch, tap, stored, waitFor } from '../../tests/web/harness.mjs';
+import { PHONE } from './floor.mjs';
+const b = await launch({ site: process.argv[2], viewport: PHONE });
+const page = await b.context.newPage();
+const cdp = await page.context().newCDPSession(page);
+await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+await page.goto(b.url);
+await tap(page, 'Canvas/Languages/EN'); await stored(page, { dil: '2' }); await waitFor(page, 'Canvas/Play');
+await page.evaluate(async () => { const reg = await navigator.serviceWorker.ready; if (reg.active.state !== 'activated') await new Promise((r) => reg.active.addEventListener('statechange', () => reg.active.state === 'activated' && r())); });
+await new Promise((r) => setTimeout(r, 1000));
+const events = [];
+cdp.on('Tracing.dataCollected', (d) => events.push(...d.value));
+const done = new Promise((r) => cdp.once('Tracing.tracingComplete', r));
+await cdp.send('Tracing.start', { traceConfig: { includedCategories: ['*', 'disabled-by-default-devtools.timeline', 'disabled-by-default-v8.gc'] } });
+await page.reload();
+await page.waitForFunction(() => performance.getEntriesByName('trivia-interactive').length > 0);
+await cdp.send('Tracing.end');
+await done;
+const t0 = events.filter((e) => e.name === 'navigationStart').sort((a, b) => a.ts - b.ts).at(-1).ts;
+const tid = events.filter((e) => e.name === 'ParseHTML').at(-1)?.tid;
+const lo = Number(process.argv[3]), hi = Number(process.argv[4]);
+for (const e of events.filter((e) => e.tid === tid && e.ph === 'X' && e.dur > 400 && e.ts > t0 + lo * 1000 && e.ts < t0 + hi * 1000).sort((a, b) => a.ts - b.ts).slice(0, 200))
+  console.log(((e.ts - t0) / 1000).toFixed(1).padStart(7), (e.dur / 1000).toFixed(1).padStart(6), e.cat.slice(0, 20).padEnd(20), e.name, JSON.stringify(e.args?.data?.url || e.args?.data?.type || e.args?.src_func || '').slice(0, 60));
+for (const e of events.filter((e) => (e.cat.includes('user_timing') || ['firstContentfulPaint', 'commitNavigationEnd', 'domInteractive'].includes(e.name)) && e.ts >= t0)) console.log('mark', ((e.ts - t0) / 1000).toFixed(1), e.name);
+await b.close();
