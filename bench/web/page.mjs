@@ -5,9 +5,10 @@
 // profile. The start and the tap are timed in turns with the floor page
 // (floor.mjs) and held to it as ratios.
 //
-//   node bench/web/page.mjs [SITE] [LOADS]     (defaults: build-web/site, 9)
+//   node bench/web/page.mjs [--only ROW] [SITE] [LOADS]     (defaults: build-web/site, 9)
 //
-// Prints one table: each figure, its target and whether it is met.
+// Prints one table: each figure, its target and whether it is met. `--only`
+// measures one group of rows: start, tap, store, dom or idle.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -18,8 +19,11 @@ import { AS_A_PLAYER, FLOOR, visit } from './floor.mjs';
 import { siteFile } from '../../tools/web/names.mjs';
 import { idleRows } from './idle.mjs';
 
-const loads = Number(process.argv[3] || 9);
-const site = path.resolve(process.argv[2] || SITE);
+const args = process.argv.slice(2);
+const onlyAt = args.indexOf('--only');
+const only = onlyAt < 0 ? null : args.splice(onlyAt, 2)[1];
+const loads = Number(args[1] || 9);
+const site = path.resolve(args[0] || SITE);
 process.env.TRIVIA_WEB_SITE = site;
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -198,11 +202,15 @@ async function domWork() {
   }
 }
 
-await firstStart();
-await tapToColour();
-await storeWrites();
-await domWork();
-await idleRows({ loads: Math.min(loads, 5), row });
+const groups = {
+  start: firstStart,
+  tap: tapToColour,
+  store: storeWrites,
+  dom: domWork,
+  idle: () => idleRows({ loads: Math.min(loads, 5), row }),
+};
+if (only !== null && !(only in groups)) throw new Error(`--only takes one of ${Object.keys(groups).join(', ')}, not ${only}`);
+for (const [name, measure] of Object.entries(groups)) if (only === null || only === name) await measure();
 
 const widths = [0, 1, 2, 3].map((i) => Math.max(...rows.map((r) => r[i].length), ['measure', 'value', 'target', ''][i].length));
 const line = (r) => `| ${r.map((c, i) => c.padEnd(widths[i])).join(' | ')} |`;

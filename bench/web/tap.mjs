@@ -21,9 +21,11 @@ export function measureTap(page) {
   }), sel('Canvas/SoruSistemi/A'));
 }
 
-// On to the next question: past the panel (and an advert, if one shows).
+// On to the next question: past the panel (and an advert, if one shows); after
+// the level's last question, the level again, so that a run may time more taps
+// than a level has questions.
 export async function nextQuestion(page) {
-  const panels = `${sel('Canvas/DogruPanel/Devam')}, ${sel('Canvas/YanlisPanel/Devam')}`;
+  const panels = `${sel('Canvas/DogruPanel/Devam')}, ${sel('Canvas/YanlisPanel/Devam')}, ${sel('Canvas/BittiPanel/Tekrar')}`;
   await page.waitForSelector(`${panels}, #advert[open]`, { timeout: 15000 });
   if (await page.$eval('#advert', (el) => el.open)) {
     await page.waitForSelector('#advert .ad-close[aria-disabled="false"]', { timeout: 15000 });

@@ -11,7 +11,7 @@
 
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, tap, waitFor, sel, colourOf, colourBecomes, countFrameRequests } from './harness.mjs';
+import { launch, openGame, tap, waitFor, sel, colourOf, colourBecomes, countFrameRequests, afterAnswer } from './harness.mjs';
 
 async function launchCounting(options) {
   const browser = await launch(options);
@@ -127,7 +127,7 @@ test('the pulse goes on into the mode choice, stops with the emblem in the level
   }
 });
 
-test('a still question asks for no animation frames; what is due while the page sleeps, the survival clock and a tap still show', async () => {
+test('a still question and an answer before its panel ask for no animation frames; what is due while the page sleeps, the survival clock and a tap still show', async () => {
   const browser = await launchCounting({});
   try {
     const page = await openGame(browser.context, browser.url, '?seed=3');
@@ -147,10 +147,15 @@ test('a still question asks for no animation frames; what is due while the page 
     await page.waitForSelector(sel('Canvas/YetersizAltin'), { state: 'detached', timeout: 15000 });
 
     // A tap on the still question is drawn: the answer takes its colour.
+    // Nothing else moves until its panel, half a second on (the first answer
+    // shows no advert): the page sleeps on from the tap itself and asks for
+    // no animation frame meanwhile.
     await asleep(page);
     const before = await colourOf(page, 'Canvas/SoruSistemi/A');
     await page.tap(sel('Canvas/SoruSistemi/A'));
+    assert.equal(await requestsOver(page, 0.4), 0, 'an answer\'s colour asks for no animation frames before its panel');
     await colourBecomes(page, 'Canvas/SoruSistemi/A', before, { not: true });
+    assert.ok(await afterAnswer(page, ['Canvas/DogruPanel', 'Canvas/YanlisPanel']), 'the answer\'s panel opens');
 
     // Survival: its clock is the one thing that moves, and it goes on counting
     // down between the frames it changes in. (One tab plays at a time.)

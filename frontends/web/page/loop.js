@@ -25,6 +25,9 @@
 const FRAME = 1 / 60;
 const MAX_STEP = 1 / 3;
 const MAX_FRAMES = 100000;  // the most trivia_frames runs in one call
+// After an input, a sleep this short (s) is not worth a timer that could
+// fire before the browser paints the input's change: frames go on instead.
+const QUIET = 2 * FRAME;
 
 // Runs `fn` once the browser has painted the frame being made: work that
 // would hold up a picture (a layout asked for by a focus move, making the
@@ -164,9 +167,8 @@ export class FrameLoop {
 
   // The next step: in the next animation frame while the picture moves; else
   // after what the module says, or not until an input.
-  schedule() {
+  schedule(wake = this.still ? this.game.wake() : 0) {
     if (!this.still) return this.ask();
-    const wake = this.game.wake();
     if (wake === 0) {
       this.timer = setTimeout(this.timed, Math.max(1, (2 * FRAME - this.owed) * 1000));
       return;
@@ -183,7 +185,11 @@ export class FrameLoop {
   // animation frame after the input's own (a tap mostly starts something
   // moving), so the input's frame carries only the input's change. An input
   // that changed nothing may still have started something timed: the module
-  // is asked again how long the page may sleep.
+  // is asked again how long the page may sleep. So is one whose change starts
+  // nothing soon (an answer's colour, its panel half a second away): the
+  // browser paints it without the loop, and frames asked for after it would
+  // only run game time that changes nothing, in the way of that paint and of
+  // the next input (at CPU x4, 3-5 ms a frame).
   afterInput(changed) {
     if (this.held) return;  // the module took no input
     this.owed = Math.max(0, this.owed - FRAME);
@@ -192,8 +198,9 @@ export class FrameLoop {
     clearTimeout(this.timer);
     this.timer = 0;
     this.asleep = false;
-    if (!changed) {
-      this.schedule();
+    const wake = this.game.wake();
+    if (!changed || wake > QUIET) {
+      this.schedule(wake);
       return;
     }
     this.still = false;
