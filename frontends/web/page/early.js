@@ -4,9 +4,10 @@
 // then asks at once for what the start waits on longest, which the browser
 // then works on while the rest of the page starts: the module (compiled as it
 // downloads), the tab's Web Lock (tabs.js), the saved progress's database
-// (storage.js) and the page's own script (main.js, bundled as page.js). At CPU x4 a lock or a database takes the browser some 100 ms
-// to answer, whenever it is asked. main.js picks the picture and the three
-// up from window.triviaEarly.
+// (storage.js) and the page's own script (main.js, bundled as page.js). At
+// CPU x4 a lock or a database takes the browser some 100 ms to answer,
+// whenever it is asked. main.js picks the picture and the three up from
+// window.triviaEarly.
 //
 // Only asked for, nothing taken: the progress is read, and this tab made its
 // owner, once the lock is held (tabs.js, storage.js), as before.
@@ -91,8 +92,8 @@ function compileModule() {
 }
 
 // The page's script (main.js and its modules): it runs once it has come,
-// every element of the page being there already.
-// Where it cannot be had, the page says so (no picture goes on taking taps).
+// every element of the page being there already. Where it cannot be had,
+// the page says so (no picture goes on taking taps).
 function loadScript(picture) {
   const script = document.createElement('script');
   script.src = named('trivia-script');
@@ -126,9 +127,8 @@ function ask(picture) {
   return { module, database, lock, onStolen };
 }
 
-// The page's first script, right after the stage in the body: the start's
-// picture first (the player can tap it while the rest starts), then the
-// asks. Nothing in the head holds its parser up for them.
+// The start's picture first (the player can tap it while the rest starts),
+// then the asks.
 export function askEarly() {
   performance.mark('trivia-head');
   const picture = showPicture();
