@@ -18,7 +18,7 @@
 // the elements, attributes, classes and style properties that render.js
 // writes survive; anything else in it is dropped.
 
-export const KEPT = 'trivia-picture';
+const KEPT = 'trivia-picture';  // in localStorage: { build, scene, html }
 const MOST = 64 * 1024;  // characters of a kept picture; more is no picture of ours
 const TAGS = new Set(['BUTTON', 'SPAN']);
 const ATTRIBUTES = new Set(['class', 'style', 'data-picture', 'type', 'aria-label', 'aria-disabled', 'aria-hidden', 'role', 'aria-level']);
@@ -51,8 +51,8 @@ export function fitStage() {
 
 // The build this page is (its module's name by content): a picture kept by
 // another build may show scenes that have changed since.
-export const buildOf = (doc = document) => {
-  const link = doc.querySelector('link[rel="trivia-module"]');
+const buildOf = () => {
+  const link = document.querySelector('link[rel="trivia-module"]');
   return link ? link.getAttribute('href') : '';
 };
 
@@ -69,8 +69,8 @@ export function copyOf(stage) {
 }
 
 // What survives of markup read from the store: render.js's own shapes only.
-export function cleaned(markup, doc = document) {
-  const template = doc.createElement('template');
+function cleaned(markup) {
+  const template = document.createElement('template');
   template.innerHTML = markup;
   const clean = (parent) => {
     for (const el of [...parent.children]) {
@@ -113,9 +113,10 @@ export function keepPicture(stage, scene) {
   }
 }
 
-// Runs from the page's body, right after the stage: shows the kept picture
-// (else the built one, if the page has one), fits the stage, and keeps what
-// the player does on it. Returns the picture's handle, or null.
+// Runs as the page's first script, at the end of its body: shows the kept
+// picture (else the built one, if the page has one), fits the stage where the
+// style sheet cannot, and keeps what the player does on it. Returns the
+// picture's handle, or null.
 export function showPicture() {
   const box = document.getElementById('picture');
   if (!box) return null;
