@@ -13,12 +13,16 @@ struct ImageSpec {
   const char* name;  // the asset name scenes use; written as images/<name>.png
   int width, height;
   int slice;  // corner size in pixels of a nine-slice image, drawn as that many canvas units; 0: kept whole
+  // A rounded rectangle's corner radius in pixels (its shape is that box, one
+  // pixel in from the edges); 0: another shape. The page draws these as a
+  // rounded box of the image's colour, with no mask to fetch and paint.
+  int radius = 0;
 };
 
 inline constexpr ImageSpec kImages[] = {
-    {"buton", 128, 128, 48},   // rounded button
-    {"panel", 128, 128, 44},   // rounded card
-    {"hucre", 64, 64, 20},     // progress cell
+    {"buton", 128, 128, 48, 40},   // rounded button
+    {"panel", 128, 128, 44, 36},   // rounded card
+    {"hucre", 64, 64, 20, 14},     // progress cell
     {"amblem", 512, 512, 0},   // the gun-barrel emblem
     {"kilit", 256, 256, 0},    // padlock
     {"ses", 256, 256, 0},      // speaker

@@ -60,8 +60,12 @@ test("the site's WebP images are the generator's pixels, and the page asks for t
   const browser = await launch();
   try {
     const page = await browser.context.newPage();
-    const names = fs.readdirSync(dir).filter((f) => f.endsWith('.png')).map((f) => f.slice(0, -4));
-    assert.ok(names.length > 0);
+    // The rounded boxes (buton, panel, hucre) are drawn by the style sheet, with no image.
+    const all = fs.readdirSync(dir).filter((f) => f.endsWith('.png')).map((f) => f.slice(0, -4));
+    const names = all.filter((n) => !['buton', 'panel', 'hucre'].includes(n));
+    assert.ok(names.length > 0 && names.length < all.length);
+    for (const name of all.filter((n) => !names.includes(n)))
+      assert.ok(!fs.readdirSync(path.join(SITE, 'images')).some((f) => f.startsWith(`${name}.`)), `no ${name} image in the site`);
     for (const name of names) {
       const webp = fs.readFileSync(path.join(SITE, siteName(`images/${name}.webp`)));
       assert.ok(webp.length < fs.readFileSync(path.join(dir, `${name}.png`)).length, `${name}.webp is smaller`);

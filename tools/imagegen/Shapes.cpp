@@ -83,11 +83,10 @@ Shape waves(double s) {
   return [=](double x, double y) { return within(x, y) && arcs(x, y); };
 }
 
-Shape shapeOf(std::string_view name, double w, double h) {
-  const double s = std::min(w, h);
-  if (name == "buton") return roundedRect(1, 1, w - 1, h - 1, 40);
-  if (name == "panel") return roundedRect(1, 1, w - 1, h - 1, 36);
-  if (name == "hucre") return roundedRect(1, 1, w - 1, h - 1, 14);
+Shape shapeOf(const ImageSpec& image) {
+  const std::string_view name = image.name;
+  const double w = image.width, h = image.height, s = std::min(w, h);
+  if (image.radius > 0) return roundedRect(1, 1, w - 1, h - 1, image.radius);
   if (name == "amblem") {
     // Looking down a gun barrel: the muzzle's rim, six spiral grooves of rifling
     // and the bore at the centre.
@@ -135,7 +134,7 @@ Shape shapeOf(std::string_view name, double w, double h) {
 }  // namespace
 
 std::vector<uint8_t> drawAlpha(const ImageSpec& image) {
-  const Shape shape = shapeOf(image.name, image.width, image.height);
+  const Shape shape = shapeOf(image);
   std::vector<uint8_t> alpha(static_cast<std::size_t>(image.width) * image.height);
   for (int py = 0; py < image.height; ++py)
     for (int px = 0; px < image.width; ++px) {

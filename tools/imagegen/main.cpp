@@ -52,7 +52,10 @@ int writeImages(const std::filesystem::path& dir) {
 
 // The page tints an image by masking a coloured box with it: a nine-slice
 // image keeps its corners at `slice` canvas units, the others keep their shape,
-// centred, as large as the box allows.
+// centred, as large as the box allows. A rounded rectangle is no mask at all
+// but the box itself, rounded (one canvas unit in, as the image draws it): the
+// browser has no image to fetch, decode and mask with, and the page's start
+// lays out and paints its buttons as fast as a plain page's.
 int writeWeb(const std::filesystem::path& site) {
   std::error_code ec;
   std::filesystem::create_directories(site / "icons", ec);
@@ -65,7 +68,9 @@ int writeWeb(const std::filesystem::path& site) {
   for (auto& image : assets::kImages) {
     const std::string url = std::string("url(") + image.name + ".png)";
     css << ".asset-" << image.name << " {";
-    if (image.slice > 0)
+    if (image.radius > 0)
+      css << " inset: 1px; border-radius: " << image.radius << "px;";
+    else if (image.slice > 0)
       css << " -webkit-mask-box-image: " << url << ' ' << image.slice << " fill / " << image.slice << "px stretch;";
     else
       css << " -webkit-mask: " << url << " center / contain no-repeat; mask: " << url << " center / contain no-repeat;";

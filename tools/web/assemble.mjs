@@ -134,12 +134,16 @@ function fillLine(file, line, by) {
   fs.writeFileSync(file, text.replace(line, () => by));  // a function: "$" in `by` is no pattern
 }
 
-// The generated images as lossless WebP, a third smaller than the PNGs the
-// module's build draws (re-stored as gray + alpha first: png.mjs).
+// The generated images that the page's style sheet masks with (imagegen's
+// images.css; the rounded boxes are drawn without one), as lossless WebP, a
+// third smaller than the PNGs the module's build draws (re-stored as gray +
+// alpha first: png.mjs).
 function images(o, site) {
   const from = need(path.join(o.assets, 'images'));
-  const pngs = fs.readdirSync(from).filter((f) => f.endsWith('.png')).sort();
-  if (!pngs.length) die(`${from} holds no image`);
+  const named = new Set([...fs.readFileSync(need(path.join(site, 'images', 'images.css')), 'utf8')
+    .matchAll(/url\(['"]?([\w-]+\.png)/g)].map((m) => m[1]));
+  const pngs = fs.readdirSync(from).filter((f) => named.has(f)).sort();
+  if (!pngs.length) die(`${from} holds no image that images.css names`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-images-'));
   try {
     for (const f of pngs) {
@@ -255,10 +259,10 @@ function writeWorker(o, site, names) {
 async function build(o, site) {
   for (const dir of ['images', 'sounds', 'fonts', 'icons']) fs.mkdirSync(path.join(site, dir), { recursive: true });
   fs.copyFileSync(need(o.module), path.join(site, 'trivia.wasm'));
+  run(need(o.imagegen), ['--web', site]);  // icons/ and images/images.css
   images(o, site);
   sounds(o, site);
   fonts(o, site);
-  run(need(o.imagegen), ['--web', site]);  // icons/ and images/images.css
   const names = {};
   nameByContent(site, filesOf(site).filter((f) => !PLAIN.has(f) && !REFERRERS.test(f)), names);
   fs.copyFileSync(need(path.join(o.page, 'manifest.webmanifest')), path.join(site, 'manifest.webmanifest'));
