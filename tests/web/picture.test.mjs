@@ -116,59 +116,62 @@ test('a kept menu gives way to the language choice when the game starts there (t
   assert.equal((await stored(page, {})).dil, null);
 });
 
-test('a kept picture is read as untrusted markup: only what the page draws survives, and a picture of another build is not shown', async () => {
+test('a kept picture is read as untrusted markup: only what the page draws is shown, and a picture of another build is not', async () => {
   const build = siteName('trivia.wasm');
-  const hostile = JSON.stringify({
-    build,
-    scene: 0,
-    html: '<button class="node evil" type="submit" onclick="window.hacked=1" data-picture="Canvas/Play" ' +
-      'style="left: 10px; top: 20px; width: 300px; height: 100px; background-image: url(/x.png); color: red">' +
-      '<span class="line" onmouseover="window.hacked=2">Play</span>' +
-      '<img src="/nothing.png" onerror="window.hacked=3"><script>window.hacked=4</script>' +
-      '<a href="javascript:window.hacked=5">link</a><iframe src="/"></iframe></button>' +
-      '<svg><script>window.hacked=6</script></svg><style>body{display:none}</style>',
-  });
+  const kept = (html, more = {}) => JSON.stringify({ build, scene: 0, html, ...more });
+  const play = (attributes = '', inside = '') => `<button class="node" type="button" data-picture="Canvas/Play" ${attributes}>` +
+    `<span class="txt centre"><span class="line">Play</span></span>${inside}</button>`;
   let page = await open(browser.url);
-  await page.evaluate((text) => localStorage.setItem('trivia-picture', text), hostile);
-  await page.reload();
-  page = watch(page);
-  await pictureUp(page);
-  const seen = await page.$eval('#picture', (box) => ({
-    scene: box.dataset.scene,
-    tags: [...box.querySelectorAll('*')].map((el) => el.tagName).sort(),
-    attributes: [...box.querySelectorAll('*')].flatMap((el) => [...el.attributes].map((a) => a.name)).sort(),
-    classes: box.querySelector('button').className,
-    type: box.querySelector('button').type,
-    style: box.querySelector('button').getAttribute('style'),
-    hacked: window.hacked,
-  }));
-  assert.deepEqual(seen, {
-    scene: '0',
-    tags: ['BUTTON', 'SPAN'],
-    attributes: ['class', 'class', 'data-picture', 'style', 'type'],
-    classes: 'node',
-    type: 'button',
-    style: 'left: 10px; top: 20px; width: 300px; height: 100px; color: red;',
-    hacked: undefined,
-  });
-  await page.tap(shot('Canvas/Play'));
-  assert.equal(await page.evaluate(() => window.hacked), undefined);
-
-  // Not a picture of this page: the built one (the language choice) is shown instead.
-  for (const text of [
-    JSON.stringify({ build: 'trivia.0000000000.wasm', scene: 0, html: '<button class="node" data-picture="Canvas/Play">Play</button>' }),
-    '{ not json',
-    JSON.stringify({ build, scene: '0', html: '<button class="node" data-picture="Canvas/Play">Play</button>' }),
-    JSON.stringify({ build, scene: 0, html: `<button class="node">${'x'.repeat(70000)}</button>` }),
-    JSON.stringify({ build, scene: 0, html: '<span class="node">no button</span>' }),
-  ]) {
+  const showing = async (text) => {
     await page.evaluate((t) => localStorage.setItem('trivia-picture', t), text);
     await page.reload();
     page = watch(page);
     await pictureUp(page);
-    assert.equal(await page.$eval('#picture', (el) => el.dataset.scene), '5', text.slice(0, 60));
+    return page.$eval('#picture', (box) => ({ scene: box.dataset.scene, html: box.innerHTML, hacked: window.hacked }));
+  };
+
+  // All that the page draws: its classes, styles (colours, moves), labels with entities.
+  const ours = play('style="left: 10px; top: 20px; width: 300px; height: 100px; transform: translate(4px, -2px) scale(1.5); ' +
+    'opacity: 0.5; color: rgb(1, 2, 3); font-weight: bold; font-size: 60px;" aria-label="Play &amp; &quot;win&quot;"') +
+    '<span class="node" data-picture="Canvas/Altin"><span aria-hidden="true" class="img asset-altin"></span></span>';
+  assert.deepEqual(await showing(kept(ours)), { scene: '0', html: ours, hacked: undefined });
+  await page.tap(shot('Canvas/Play'));
+
+  // Anything more, and the built picture (the language choice) is shown instead; nothing of it runs.
+  for (const html of [
+    play('onclick="window.hacked=1"'),
+    play('', '<img src="/nothing.png" onerror="window.hacked=3">'),
+    play('', '<script>window.hacked=4</script>'),
+    play('', '<svg><script>window.hacked=6</script></svg>'),
+    play('', '<a href="javascript:window.hacked=5">link</a><iframe src="/"></iframe>'),
+    `${play()}<style>body{display:none}</style>`,
+    `${play()}<!-- a comment -->`,
+    play('style="background-image: url(/x.png)"'),
+    play('style="color: var(--x)"'),
+    play('style="color: u&#114;l(/x.png)"'),
+    play('style="left: 10px; top: 20px" style="color: red"').replace('class="node"', 'class="node evil"'),
+    play().replace('type="button"', 'type="submit"'),
+    play().replace('<span class="txt centre">', '<span class="txt centre" role="link">'),
+    play('hidden'),
+  ]) {
+    const seen = await showing(kept(html));
+    assert.equal(seen.scene, '5', html);
+    assert.ok(await page.$(shot('Canvas/Languages/EN')), html);
+    assert.equal(seen.hacked, undefined, html);
+  }
+  // Not a picture of this page.
+  for (const text of [
+    kept(play(), { build: 'trivia.0000000000.wasm' }),
+    '{ not json',
+    kept(play(), { scene: '0' }),
+    kept(`<button class="node">${'x'.repeat(70000)}</button>`),
+    kept('<span class="node">no button</span>'),
+  ]) {
+    assert.equal((await showing(text)).scene, '5', text.slice(0, 60));
     assert.ok(await page.$(shot('Canvas/Languages/EN')), text.slice(0, 60));
   }
+  await page.tap(shot('Canvas/Languages/EN'));
+  assert.equal(await page.evaluate(() => window.hacked), undefined);
   await release(page);
   await pictureGone(page);
   await shown(page);

@@ -14,15 +14,15 @@
 // scene (a copy of a screen the game does not start on), the copy goes and
 // what was kept is dropped: it was aimed at a screen the game never showed.
 //
-// A kept picture is read as untrusted markup: it is parsed inert, and only
-// the elements, attributes, classes and style properties that render.js
-// writes survive; anything else in it is dropped.
+// A kept picture is read as untrusted markup: it is shown only when it holds
+// nothing but the elements, attributes, classes and style properties that
+// render.js writes.
 
 const KEPT = 'trivia-picture';  // in localStorage: { build, scene, html }
 const MOST = 64 * 1024;  // characters of a kept picture; more is no picture of ours
-const TAGS = new Set(['BUTTON', 'SPAN']);
+const TAGS = new Set(['button', 'span']);
 const ATTRIBUTES = new Set(['class', 'style', 'data-picture', 'type', 'aria-label', 'aria-disabled', 'aria-hidden', 'role', 'aria-level']);
-const CLASSES = /^(node|img|txt|line|sr-only|disabled|left|center|right|asset-[a-z0-9_-]+)$/;
+const CLASSES = /^(node|img|txt|line|sr-only|disabled|left|centre|right|asset-[a-z0-9_-]+)$/;
 const STYLES = new Set(['left', 'top', 'width', 'height', 'transform', 'opacity', 'will-change', 'background-color', 'color',
   'font-weight', 'font-size']);
 
@@ -68,26 +68,43 @@ export function copyOf(stage) {
   return box.innerHTML;
 }
 
-// What survives of markup read from the store: render.js's own shapes only.
-function cleaned(markup) {
-  const template = document.createElement('template');
-  template.innerHTML = markup;
-  const clean = (parent) => {
-    for (const el of [...parent.children]) {
-      if (!TAGS.has(el.tagName)) {
-        el.remove();
-        continue;
-      }
-      for (const a of [...el.attributes]) if (!ATTRIBUTES.has(a.name)) el.removeAttribute(a.name);
-      if (el.hasAttribute('role') && el.getAttribute('role') !== 'heading') el.removeAttribute('role');
-      if (el.hasAttribute('type') && el.getAttribute('type') !== 'button') el.setAttribute('type', 'button');
-      for (const c of [...el.classList]) if (!CLASSES.test(c)) el.classList.remove(c);
-      for (const p of [...el.style]) if (!STYLES.has(p) || /url\(|image\(|var\(/i.test(el.style.getPropertyValue(p))) el.style.removeProperty(p);
-      clean(el);
+// Whether markup read from the store is exactly what copyOf writes: <span>
+// and <button> elements with render.js's attributes, classes and style
+// properties, and text. It is checked as text, in one pass, so that a start
+// shows it at once; markup with anything else in it is no picture of ours and
+// is not shown. No class or style may hold an entity (a way to spell what the
+// check would see), and a style's values are numbers, words, colours and the
+// moves render.js writes.
+const TAG = /<(\/?)([a-z]+)((?:\s+[a-z-]+="[^"]*")*)\s*>/y;
+const ATTRIBUTE = /\s+([a-z-]+)="([^"]*)"/g;
+const VALUE = /^[\w\s.,%#()-]*$/;
+const CALLS = /^(rgba?|translate|scale)$/;
+const valueOk = (value) => VALUE.test(value) && [...value.matchAll(/([\w-]*)\(/g)].every((m) => CALLS.test(m[1]));
+const attributeOk = (name, value) => {
+  if (!ATTRIBUTES.has(name)) return false;
+  if (name === 'class') return !value.includes('&') && value.split(/\s+/).filter(Boolean).every((c) => CLASSES.test(c));
+  if (name === 'role') return value === 'heading';
+  if (name === 'type') return value === 'button';
+  if (name !== 'style') return true;  // text: the browser reads its entities as text
+  return !value.includes('&') && value.split(';').map((d) => d.trim()).filter(Boolean).every((d) => {
+    const colon = d.indexOf(':');
+    return colon > 0 && STYLES.has(d.slice(0, colon).trim()) && valueOk(d.slice(colon + 1));
+  });
+};
+function ours(markup) {
+  for (let at = 0; at < markup.length;) {
+    if (markup[at] !== '<') {
+      at = markup.indexOf('<', at);
+      if (at < 0) return true;  // text to the end
+      continue;
     }
-  };
-  clean(template.content);
-  return template.content;
+    TAG.lastIndex = at;
+    const tag = TAG.exec(markup);
+    if (!tag || !TAGS.has(tag[2]) || (tag[1] && tag[3])) return false;
+    for (const [, name, value] of tag[3].matchAll(ATTRIBUTE)) if (!attributeOk(name, value)) return false;
+    at = TAG.lastIndex;
+  }
+  return true;
 }
 
 // The picture kept by this build, or null.
@@ -124,9 +141,8 @@ export function showPicture() {
   fitStage();
   addEventListener('resize', fitStage);
   const kept = keptPicture();
-  const shown = kept && cleaned(kept.html);
-  if (shown && shown.querySelector('button')) {
-    box.replaceChildren(shown);
+  if (kept && ours(kept.html) && /<button[\s>]/.test(kept.html)) {
+    box.innerHTML = kept.html;
     box.dataset.scene = String(kept.scene);
   }
   const scene = Number(box.dataset.scene);
