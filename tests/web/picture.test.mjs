@@ -153,11 +153,13 @@ test('a kept picture is read as untrusted markup: only what the page draws is sh
     play().replace('type="button"', 'type="submit"'),
     play().replace('<span class="txt centre">', '<span class="txt centre" role="link">'),
     play('hidden'),
+    // Many readings of one style, none of them ours: the check still ends (the start would hang if it did not).
+    play(`style="${'left: 1px '.repeat(3000)}x"`),
   ]) {
     const seen = await showing(kept(html));
-    assert.equal(seen.scene, '5', html);
-    assert.ok(await page.$(shot('Canvas/Languages/EN')), html);
-    assert.equal(seen.hacked, undefined, html);
+    assert.equal(seen.scene, '5', html.slice(0, 200));
+    assert.ok(await page.$(shot('Canvas/Languages/EN')), html.slice(0, 200));
+    assert.equal(seen.hacked, undefined, html.slice(0, 200));
   }
   // Not a picture of this page.
   for (const text of [

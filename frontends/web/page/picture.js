@@ -20,11 +20,6 @@
 
 const KEPT = 'trivia-picture';  // in localStorage: { build, scene, html }
 const MOST = 64 * 1024;  // characters of a kept picture; more is no picture of ours
-const TAGS = new Set(['button', 'span']);
-const ATTRIBUTES = new Set(['class', 'style', 'data-picture', 'type', 'aria-label', 'aria-disabled', 'aria-hidden', 'role', 'aria-level']);
-const CLASSES = /^(node|img|txt|line|sr-only|disabled|left|centre|right|asset-[a-z0-9_-]+)$/;
-const STYLES = new Set(['left', 'top', 'width', 'height', 'transform', 'opacity', 'will-change', 'background-color', 'color',
-  'font-weight', 'font-size']);
 
 const GUARDS = 3;
 const guardDepth = () => (history.state && history.state.trivia === 'guard' ? history.state.depth : 0);
@@ -68,44 +63,20 @@ export function copyOf(stage) {
   return box.innerHTML;
 }
 
-// Whether markup read from the store is exactly what copyOf writes: <span>
-// and <button> elements with render.js's attributes, classes and style
-// properties, and text. It is checked as text, in one pass, so that a start
-// shows it at once; markup with anything else in it is no picture of ours and
-// is not shown. No class or style may hold an entity (a way to spell what the
-// check would see), and a style's values are numbers, words, colours and the
-// moves render.js writes.
-const TAG = /<(\/?)([a-z]+)((?:\s+[a-z-]+="[^"]*")*)\s*>/y;
-const ATTRIBUTE = /\s+([a-z-]+)="([^"]*)"/g;
-const VALUE = /^[\w\s.,%#()-]*$/;
-const CALLS = /^(rgba?|translate|scale)$/;
-const valueOk = (value) => VALUE.test(value) && [...value.matchAll(/([\w-]*)\(/g)].every((m) => CALLS.test(m[1]));
-const attributeOk = (name, value) => {
-  if (!ATTRIBUTES.has(name)) return false;
-  if (name === 'class') return !value.includes('&') && value.split(/\s+/).filter(Boolean).every((c) => CLASSES.test(c));
-  if (name === 'role') return value === 'heading';
-  if (name === 'type') return value === 'button';
-  if (name !== 'style') return true;  // text: the browser reads its entities as text
-  return !value.includes('&') && value.split(';').map((d) => d.trim()).filter(Boolean).every((d) => {
-    const colon = d.indexOf(':');
-    return colon > 0 && STYLES.has(d.slice(0, colon).trim()) && valueOk(d.slice(colon + 1));
-  });
-};
-function ours(markup) {
-  for (let at = 0; at < markup.length;) {
-    if (markup[at] !== '<') {
-      at = markup.indexOf('<', at);
-      if (at < 0) return true;  // text to the end
-      continue;
-    }
-    TAG.lastIndex = at;
-    const tag = TAG.exec(markup);
-    if (!tag || !TAGS.has(tag[2]) || (tag[1] && tag[3])) return false;
-    for (const [, name, value] of tag[3].matchAll(ATTRIBUTE)) if (!attributeOk(name, value)) return false;
-    at = TAG.lastIndex;
-  }
-  return true;
-}
+// Markup read from the store is shown only when it is exactly what copyOf
+// writes: <span> and <button> elements with render.js's attributes, classes
+// and style properties, and text. It is checked as text by one expression
+// (so a start shows it at once): a class or style holds no entity (a way to
+// spell what the check would not see), and a style's values are numbers,
+// words, colours and the moves render.js writes, calling nothing else.
+const CLASS = '(?:node|img|txt|line|sr-only|disabled|left|centre|right|asset-[a-z0-9_-]+)';
+const PROPERTY = '(?:left|top|width|height|transform|opacity|will-change|background-color|color|font-weight|font-size)';
+const VALUE = '(?:[\\w\\s.,%#-]|\\)|(?<![\\w-])(?:rgba?|translate|scale)\\()*';
+const DECLARATION = `${PROPERTY}\\s*:${VALUE}`;  // ended by ";" or the attribute's end: one way to read a style
+const ATTRIBUTE = `(?:class="\\s*(?:${CLASS}(?:\\s+${CLASS})*\\s*)?"|style="\\s*(?:${DECLARATION};\\s*)*(?:${DECLARATION})?"|` +
+  'type="button"|role="heading"|(?:data-picture|aria-label|aria-disabled|aria-hidden|aria-level)="[^"]*")';
+const OURS = new RegExp(`^(?:[^<]|</(?:span|button)\\s*>|<(?:span|button)(?:\\s+${ATTRIBUTE})*\\s*>)*$`);
+const ours = (markup) => OURS.test(markup);
 
 // The picture kept by this build, or null.
 function keptPicture() {
