@@ -88,6 +88,23 @@ test('a returning player finds the menu kept as it was, and Enter on a button fo
   assert.equal(await page.$('[data-path="Canvas/Play"]'), null);
 });
 
+test('a tap and a Back on the kept menu reach the game in their order, and Back never leaves the page', async () => {
+  const { page } = await returning('EN');
+  const address = page.url();
+  await page.tap(shot('Canvas/Play'));
+  await page.goBack();
+  assert.equal(await gameDrew(page), false);
+  assert.equal(page.url(), address);
+  await release(page);
+  await pictureGone(page);
+  // Play, then Back from the mode choice: the menu again, with Play's one click played.
+  await page.waitForFunction(() => /played sounds\/click\.wav 1\b/.test(window.trivia.command('sound')), null, { timeout: 15000 });
+  await waitFor(page, 'Canvas/Play');
+  assert.equal(await page.$('[data-path="Canvas/Survival"]'), null);
+  assert.equal(page.url(), address);
+  assert.deepEqual(page.errors, []);
+});
+
 test('a kept picture the focus was on hands the focus to the game\'s own button', async () => {
   const { page } = await returning('EN');
   await page.$eval(shot('Canvas/Market'), (el) => el.focus());
