@@ -54,8 +54,7 @@ int writeImages(const std::filesystem::path& dir) {
 // image keeps its corners at `slice` canvas units, the others keep their shape,
 // centred, as large as the box allows. A rounded rectangle is no mask at all
 // but the box itself, rounded (one canvas unit in, as the image draws it): the
-// browser has no image to fetch, decode and mask with, and the page's start
-// lays out and paints its buttons as fast as a plain page's.
+// browser has no image to fetch, decode and mask with as the page starts.
 int writeWeb(const std::filesystem::path& site) {
   std::error_code ec;
   std::filesystem::create_directories(site / "icons", ec);
