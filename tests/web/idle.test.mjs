@@ -90,15 +90,18 @@ test('the pulse goes on into the mode choice, stops with the emblem in the level
     // game's) first runs the time slept through, and the game's pulse is
     // then where the page's is. Two seconds cut to the 1/3 s of a stall
     // would leave them 1.5 s of the 3.2 s cycle apart.
+    // The game's pulse then stands again while the page's runs on: it is
+    // compared as it was at the key, moved on by the real time since.
     await asleep(page);
     assert.equal(await requestsOver(page, 2), 0);
+    await page.evaluate(() => addEventListener('keydown', () => { window.keyAt = performance.now(); }, { once: true, capture: true }));
     await page.keyboard.press('x');
     const [game, shown] = await page.evaluate((s) => {
       const line = window.trivia.command('field Animasyon:Keyframes time');
       const timing = document.querySelector(s).getAnimations()[0].effect.getComputedTiming();
-      return [parseFloat(line), timing.progress * timing.duration / 1000];
+      return [parseFloat(line) + (performance.now() - window.keyAt) / 1000, timing.progress * timing.duration / 1000];
     }, sel('Animasyon'));
-    const apart = Math.abs(game - shown);
+    const apart = (((game - shown) % 3.2) + 3.2) % 3.2;
     assert.ok(Math.min(apart, 3.2 - apart) < 0.25, `the game's pulse at ${game} s, the page's at ${shown} s`);
 
     // The emblem travels on into the mode choice: the same animation runs on.
