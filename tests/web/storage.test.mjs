@@ -173,7 +173,9 @@ test('progress of an older build in localStorage is carried over once, then no l
   assert.equal((await page.textContent(sel('Canvas/Play'))).trim(), 'Jugar');
   const carried = { dil: '3', altin: '345', level: '2', acikLeveller: '3', skor1: '12', skor2: '11', skor3: '4' };
   assert.deepEqual(await stored(page, carried), carried);
-  await page.waitForFunction(() => Object.keys(localStorage).join() === 'other.site.key', null, { timeout: 5000 });
+  // The older build's keys go; the page's own (its kept picture) and others' stay.
+  await page.waitForFunction(() => !Object.keys(localStorage).some((k) => k.startsWith('trivia.')), null, { timeout: 5000 });
+  assert.equal(await page.evaluate(() => localStorage.getItem('other.site.key')), 'kept');
 
   // The older build writes again (a tab of it still open): never read back.
   await page.evaluate(() => {
