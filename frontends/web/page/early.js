@@ -1,8 +1,9 @@
 // The page's first script: the build writes it at the end of the body, so
 // it runs before anything else of the page and once every element, the
 // start's picture (picture.js) among them, is parsed. It shows the picture,
-// then asks at once for what the start waits on longest, which the browser
-// then works on while the rest of the page starts: the module (compiled as it
+// then, once the browser has painted it, asks for what the start waits on
+// longest, which the browser then works on while the rest of the page
+// starts: the module (compiled as it
 // downloads), the tab's Web Lock (tabs.js), the saved progress's database
 // (storage.js) and the page's own script (main.js, bundled as page.js). At
 // CPU x4 a lock or a database takes the browser some 100 ms to answer,
@@ -128,9 +129,16 @@ function ask(picture) {
 }
 
 // The start's picture first (the player can tap it while the rest starts),
-// then the asks.
+// then the asks, after the frame that paints it: asked at once, their work
+// on this thread (some 20 ms at CPU x4) came before that frame and held the
+// picture back, for answers that come after it anyway. A hidden page paints
+// no frame until it is shown: it asks at once.
 export function askEarly() {
   performance.mark('trivia-head');
   const picture = showPicture();
-  window.triviaEarly = { picture, ...ask(picture) };
+  const go = () => {
+    window.triviaEarly = { picture, ...ask(picture) };
+  };
+  if (document.hidden) go();
+  else requestAnimationFrame(() => setTimeout(go, 0));
 }
