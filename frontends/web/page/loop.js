@@ -91,6 +91,12 @@ export class FrameLoop {
   start() {
     if (this.held) this.game.pause(true);
     document.addEventListener('visibilitychange', () => this.hold('hidden', document.visibilityState === 'hidden'));
+    // A page that goes for good (a reload, another address, the tab closed)
+    // runs no more game time, not even the sleep it hides in, which would
+    // change only a clock that nobody reads again. The browser tells it so
+    // (pagehide) just before it hides. A page kept to come back to (the
+    // back-forward cache) hides as any other.
+    addEventListener('pagehide', (event) => event.persisted || this.stop());
     if (!this.held) this.ask();
   }
 
