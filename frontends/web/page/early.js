@@ -107,7 +107,7 @@ function loadScript(picture) {
   document.body.appendChild(script);
 }
 
-// What the start waits on longest, asked for at once.
+// What the start waits on longest, asked for together.
 function ask(picture) {
   const module = compileModule();
   const database = openDatabase();
