@@ -3,12 +3,11 @@
 // start's picture (picture.js) among them, is parsed. It shows the picture,
 // then, once the browser has painted it, asks for what the start waits on
 // longest, which the browser then works on while the rest of the page
-// starts: the module (compiled as it
-// downloads), the tab's Web Lock (tabs.js), the saved progress's database
-// (storage.js) and the page's own script (main.js, bundled as page.js). At
-// CPU x4 a lock or a database takes the browser some 100 ms to answer,
-// whenever it is asked. main.js picks the picture and the three up from
-// window.triviaEarly.
+// starts: the module (compiled as it downloads), the tab's Web Lock
+// (tabs.js), the saved progress's database (storage.js) and the page's own
+// script (main.js, bundled as page.js). At CPU x4 a lock or a database
+// takes the browser some 100 ms to answer, whenever it is asked. main.js
+// picks the picture and the three up from window.triviaEarly.
 //
 // Only asked for, nothing taken: the progress is read, and this tab made its
 // owner, once the lock is held (tabs.js, storage.js), as before.
