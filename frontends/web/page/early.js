@@ -128,17 +128,14 @@ function ask(picture) {
 }
 
 // The start's picture first (the player can tap it while the rest starts),
-// then the home screen's links (index.html) and the asks, after the frame
-// that paints it: asked at once, their work on this thread (some 20 ms at
-// CPU x4) came before that frame and held the picture back, for answers that
-// come after it anyway. A hidden page paints no frame until it is shown: it
-// asks at once.
+// then the asks, after the frame that paints it: asked at once, their work
+// on this thread (some 20 ms at CPU x4) came before that frame and held the
+// picture back, for answers that come after it anyway. A hidden page paints
+// no frame until it is shown: it asks at once.
 export function askEarly() {
   performance.mark('trivia-head');
   const picture = showPicture();
   const go = () => {
-    const links = document.getElementById('home-links');
-    if (links) document.head.append(links.content);
     window.triviaEarly = { picture, ...ask(picture) };
   };
   if (document.hidden) go();
