@@ -4,6 +4,9 @@
 // with the game. A start is timed to the first frame in which a button can
 // be tapped, found the same way on both pages.
 
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, tap, stored, waitFor } from '../../tests/web/harness.mjs';
@@ -79,3 +82,38 @@ export const AS_A_PLAYER = {
     await waitFor(page, 'Canvas/Play');
   },
 };
+
+// The game's look alone: the site's page as it starts for a returning player
+// (the menu's picture, kept by a visit), with no script, in a folder of its
+// own beside the site's faces and images, served without the worker as the
+// floor is. What the game's page costs on a repeat visit beyond this is its
+// script's; what this costs beyond the floor is the menu's own markup, style,
+// faces and images.
+export async function staticMenu(site) {
+  const b = await launch({ site, viewport: PHONE });
+  let kept;
+  try {
+    const page = await b.context.newPage();
+    await page.goto(b.url);
+    await AS_A_PLAYER.between(page);
+    await page.reload();  // the menu's picture is kept as the page goes
+    kept = JSON.parse(await page.evaluate(() => localStorage.getItem('trivia-picture')));
+  } finally {
+    await b.close();
+  }
+  const require = createRequire(path.join(path.dirname(FLOOR), '../../tools/web/package.json'));
+  const { JSDOM } = require('jsdom');
+  const dom = new JSDOM(fs.readFileSync(path.join(site, 'index.html'), 'utf8'));
+  const doc = dom.window.document;
+  const picture = doc.getElementById('picture');
+  picture.innerHTML = kept.html;
+  picture.dataset.scene = String(kept.scene);
+  picture.hidden = false;
+  doc.getElementById('loading').hidden = true;
+  for (const el of doc.querySelectorAll('script, link[rel^="trivia-"]')) el.remove();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'trivia-menu-'));
+  for (const sub of ['fonts', 'images', 'icons']) fs.cpSync(path.join(site, sub), path.join(dir, sub), { recursive: true });
+  for (const f of fs.readdirSync(site)) if (f.endsWith('.webmanifest')) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+  fs.writeFileSync(path.join(dir, 'index.html'), dom.serialize());
+  return dir;
+}

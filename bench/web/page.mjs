@@ -15,7 +15,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { launch, openGame, tap, waitFor, sel, until, drawnIndices, correctLetter, afterAnswer, SITE } from '../../tests/web/harness.mjs';
 import { measureTap, measureColourTap, nextQuestion } from './tap.mjs';
-import { AS_A_PLAYER, FLOOR, visit } from './floor.mjs';
+import { AS_A_PLAYER, FLOOR, staticMenu, visit } from './floor.mjs';
 import { siteFile } from '../../tools/web/names.mjs';
 import { idleRows } from './idle.mjs';
 
@@ -95,8 +95,15 @@ async function firstStart() {
     floor.first.push(v.first);
     floor.repeat.push(v.repeat);
   };
-  for (let i = 0; i < loads; ++i) {
-    for (const play of i % 2 ? [playFloor, playGame] : [playGame, playFloor]) await play();
+  const menu = await staticMenu(site), look = [];
+  const playLook = async () => look.push((await visit(menu)).repeat);
+  try {
+    for (let i = 0; i < loads; ++i) {
+      const turn = [playGame, playFloor, playLook];
+      for (const play of i % 2 ? turn.reverse() : turn) await play();
+    }
+  } finally {
+    fs.rmSync(menu, { recursive: true, force: true });
   }
   row('first start: bytes gzipped (HTML, JS, CSS, wasm, images, font; not the icons)', kb(bytes), '<= 250 KB', bytes <= 250 * 1024);
   const music = fs.statSync(path.join(site, siteFile(site, 'sounds/music.opus'))).size;
@@ -106,6 +113,9 @@ async function firstStart() {
     row(`${what}: navigation to the first clickable button, CPU x4, 390x844 (medians of ${loads}, game vs the floor page)`,
       `${g.toFixed(0)} vs ${f.toFixed(0)} ms = ${ratio(g, f)}`, `<= ${target}x`, g / f <= target);
   }
+  const l = median(look), f = median(floor.repeat);
+  row(`repeat visit of the game's look alone: its menu as a static page, no script, no worker, vs the floor page (medians of ${loads})`,
+    `${l.toFixed(0)} vs ${f.toFixed(0)} ms = ${ratio(l, f)}`, '', undefined);
   const waits = [...storeWait].sort((x, y) => x - y);
   row(`the start's wait for the stored progress once the module is ready, CPU x4 (median of ${waits.length}; most ${waits.at(-1).toFixed(1)} ms)`,
     `${median(waits).toFixed(1)} ms`, '<= 1 ms (loads while the module compiles)', median(waits) <= 1);
@@ -157,12 +167,15 @@ async function tapToColour() {
     const floorPage = await f.context.newPage();
     const floorCdp = await slow(floorPage, 4);
     await floorPage.goto(f.url);
-    const game = [], floor = [];
-    for (let i = 0; i < loads; ++i) {
+    const game = [], withAdvert = [], floor = [];
+    while (game.length < loads) {
       await waitFor(page, 'Canvas/SoruSistemi/A', { interactable: true });
       const measured = measureTap(page);
       await page.tap(sel('Canvas/SoruSistemi/A'));
-      game.push(await measured);
+      const ms = await measured;
+      // Some answers also bring up an interstitial advert, in the same frame
+      // (advert.js says why): that frame draws the advert too, and is counted apart.
+      (await page.$eval('#advert', (el) => el.open) ? withAdvert : game).push(ms);
       await nextQuestion(page);
 
       // The floor's button shows its colour while it has the focus: taken away, it is back.
@@ -174,8 +187,12 @@ async function tapToColour() {
     await cdp.detach();
     await floorCdp.detach();
     const g = median(game), fl = median(floor);
-    row(`a tap to the answer's colour painted, CPU x4 (medians of ${loads}, game vs the floor page)`,
+    row(`a tap to the answer's colour painted, CPU x4 (medians of ${loads} game taps that opened no advert, and ${floor.length} on the floor page)`,
       `${g.toFixed(1)} vs ${fl.toFixed(1)} ms = ${ratio(g, fl)}`, '<= 1.3x', g / fl <= 1.3);
+    if (withAdvert.length) {
+      row(`the same, the ${withAdvert.length} game taps whose answer opened an interstitial advert (median)`,
+        `${median(withAdvert).toFixed(1)} ms`, '', undefined);
+    }
   } finally {
     await b.close();
     await f.close();
