@@ -39,7 +39,8 @@ const clickable = (page) => page.evaluate(async () => {
 });
 
 // A first visit in a fresh profile, then a repeat visit (the game's once its
-// service worker is active), the CPU slowed `rate` times. `prepare(context)`
+// service worker is active) as a reload, then one in a new tab once the
+// first has closed, the CPU slowed `rate` times. `prepare(context)`
 // runs before the first load, `then(page)` after each (its answers are kept),
 // `between(page)` between the two visits (a player's moves).
 export async function visit(site, { rate = 4, prepare = async () => {}, then = async () => {}, between = async () => {}, worker = false } = {}) {
@@ -65,7 +66,16 @@ export async function visit(site, { rate = 4, prepare = async () => {}, then = a
     const repeat = await clickable(page);
     const repeatMore = await then(page);
     await cdp.detach();
-    return { first, repeat, firstMore, repeatMore };
+    // The way a player mostly comes back: the tab closed, the site opened
+    // again in a new one (no old page to unload first).
+    await page.close();
+    const again = await b.context.newPage();
+    const againCdp = await again.context().newCDPSession(again);
+    await againCdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await again.goto(b.url);
+    const anew = await clickable(again);
+    await againCdp.detach();
+    return { first, repeat, anew, firstMore, repeatMore };
   } finally {
     await b.close();
   }

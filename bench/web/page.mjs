@@ -72,7 +72,7 @@ const ratio = (game, floor) => `${(game / floor).toFixed(2)}x`;
 // button on a first visit and on a repeat visit, CPU x4, as a new player
 // makes them (floor.mjs).
 async function firstStart() {
-  const game = { first: [], repeat: [] }, floor = { first: [], repeat: [] };
+  const game = { first: [], repeat: [], anew: [] }, floor = { first: [], repeat: [], anew: [] };
   const storeWait = [];
   let bytes = null;
   const playGame = async () => {
@@ -87,13 +87,11 @@ async function firstStart() {
         if (bytes === null && counted) bytes = counted();
       },
     });
-    game.first.push(v.first);
-    game.repeat.push(v.repeat);
+    for (const key of Object.keys(game)) game[key].push(v[key]);
   };
   const playFloor = async () => {
     const v = await visit(FLOOR);
-    floor.first.push(v.first);
-    floor.repeat.push(v.repeat);
+    for (const key of Object.keys(floor)) floor[key].push(v[key]);
   };
   const menu = await staticMenu(site), look = [];
   const playLook = async () => look.push((await visit(menu)).repeat);
@@ -108,10 +106,11 @@ async function firstStart() {
   row('first start: bytes gzipped (HTML, JS, CSS, wasm, images, font; not the icons)', kb(bytes), '<= 250 KB', bytes <= 250 * 1024);
   const music = fs.statSync(path.join(site, siteFile(site, 'sounds/music.opus'))).size;
   row('the music (sounds/music.opus)', kb(music), '<= 150 KB', music <= 150 * 1024);
-  for (const [what, key, target] of [['first visit', 'first', 1.5], ['repeat visit (service worker)', 'repeat', 1.3]]) {
+  for (const [what, key, target] of [['first visit', 'first', 1.5], ['repeat visit (service worker), a reload', 'repeat', 1.3],
+    ['the same, in a new tab once the first has closed', 'anew']]) {
     const g = median(game[key]), f = median(floor[key]);
     row(`${what}: navigation to the first clickable button, CPU x4, 390x844 (medians of ${loads}, game vs the floor page)`,
-      `${g.toFixed(0)} vs ${f.toFixed(0)} ms = ${ratio(g, f)}`, `<= ${target}x`, g / f <= target);
+      `${g.toFixed(0)} vs ${f.toFixed(0)} ms = ${ratio(g, f)}`, target ? `<= ${target}x` : '', target ? g / f <= target : undefined);
   }
   const l = median(look), f = median(floor.repeat);
   row(`repeat visit of the game's look alone: its menu as a static page, no script, no worker, vs the floor page (medians of ${loads})`,
