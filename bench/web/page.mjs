@@ -70,7 +70,8 @@ const ratio = (game, floor) => `${(game / floor).toFixed(2)}x`;
 // The game's start and the floor's, in turns (which goes first alternates,
 // so a busy moment of the machine falls on both alike): the first clickable
 // button on a first visit and on a repeat visit, CPU x4, as a new player
-// makes them (floor.mjs).
+// makes them (floor.mjs). The game's menu as a static page takes its turn
+// too: its repeat visit is what the game's look costs with no script.
 async function firstStart() {
   const game = { first: [], repeat: [], anew: [] }, floor = { first: [], repeat: [], anew: [] };
   const storeWait = [];
