@@ -48,10 +48,15 @@ export async function visit(site, { rate = 4, prepare = async () => {}, then = a
   try {
     await prepare(b.context);
     await b.context.addInitScript(watchClickable);
-    const page = await b.context.newPage();
-    const cdp = await page.context().newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-    await page.goto(b.url);
+    // A new tab, its CPU slowed, at the site.
+    const open = async () => {
+      const page = await b.context.newPage();
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      await page.goto(b.url);
+      return { page, cdp };
+    };
+    const { page, cdp } = await open();
     const first = await clickable(page);
     const firstMore = await then(page);
     await between(page);
@@ -69,12 +74,9 @@ export async function visit(site, { rate = 4, prepare = async () => {}, then = a
     // The way a player mostly comes back: the tab closed, the site opened
     // again in a new one (no old page to unload first).
     await page.close();
-    const again = await b.context.newPage();
-    const againCdp = await again.context().newCDPSession(again);
-    await againCdp.send('Emulation.setCPUThrottlingRate', { rate });
-    await again.goto(b.url);
-    const anew = await clickable(again);
-    await againCdp.detach();
+    const again = await open();
+    const anew = await clickable(again.page);
+    await again.cdp.detach();
     return { first, repeat, anew, firstMore, repeatMore };
   } finally {
     await b.close();
